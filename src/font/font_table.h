@@ -1,0 +1,14 @@
+// The initial font table (the system's own design) and the ROM font.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace font {
+
+// The stored initial font table: 2,048 bytes, 256 characters of 8 rows.
+extern const std::array<std::uint8_t, 2048> initial_font_table;
+// Characters 0..254 of the standard PC 8 x 8 character set (2,040 bytes).
+extern const std::array<std::uint8_t, 2040> rom_font;
+
+}  // namespace font

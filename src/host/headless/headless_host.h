@@ -1,0 +1,50 @@
+// The headless host: virtual time, scripted input, no window, no sound. Deterministic.
+#pragma once
+
+#include "host/headless/timeline.h"
+#include "platform/host.h"
+
+namespace host {
+
+class HeadlessHost final : public platform::Host {
+ public:
+  // Plays the timeline back against virtual time, starting at time 0.
+  explicit HeadlessHost(Timeline timeline);
+
+  void wait_frame() override;
+  void wait_frame_start() override;
+  void sleep_microseconds(std::uint32_t microseconds) override;
+  void poll() override;
+  void wait_for_key() override;
+  void beep() override;
+  void video_mode_changed(std::uint8_t mode) override;
+  void pointer_warped(int x, int y) override;
+
+  Nanoseconds now() const { return now_; }
+  // Further input, appended to what is still to come.
+  Timeline& timeline() { return timeline_; }
+
+  // Every poll lets this much virtual time pass, so busy loops advance the clock.
+  static constexpr Nanoseconds poll_ns = 100'000;
+  // Once nothing is left to play and this much time passed, the program is ended, so
+  // a loop that waits for input that never comes cannot hang a test.
+  static constexpr Nanoseconds idle_limit_ns = 600'000'000'000;
+
+ private:
+  void advance_to(Nanoseconds time);
+  Timeline timeline_;
+  std::size_t next_event_ = 0;
+  Nanoseconds now_ = 0;
+};
+
+// Runs the program in the current directory with the script of the file (the format
+// of the README); returns the program's exit status, or 2 with a message on stderr when
+// the script has an error.
+int run_script_file(const char* path);
+
+// Writes the picture a user sees (through the DAC, pointer included) as a PNG.
+bool write_screenshot(const char* path);
+// Writes 64,000 bytes of video memory, the 768 DAC bytes, the 2,048 font bytes.
+bool write_dump(const char* path);
+
+}  // namespace host

@@ -1,0 +1,66 @@
+// DOS: files of the current directory, the interrupt vectors we take over, exit.
+//
+// Names are fixed-width templates: up to eight name characters, blanks filling the
+// field, then the extension, ended by a zero byte (or the end of the view). The DOS
+// short-name rules drop the blanks. A name that DOS could not hold in the current
+// directory (a path separator, a drive, "..", a character outside the short-name set)
+// makes the operation fail, so no typed name reaches outside the current directory.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using FileHandle = int;
+enum class Access { read, write, read_write };
+enum class SeekFrom { start, current, end };
+
+std::optional<FileHandle> file_open(std::string_view name, Access access);
+std::optional<FileHandle> file_create(std::string_view name);
+std::optional<FileHandle> file_create_new(std::string_view name);
+// The count actually transferred; nothing on failure.
+std::optional<std::uint32_t> file_read(FileHandle file, std::uint8_t* data, std::uint32_t count);
+std::optional<std::uint32_t> file_write(FileHandle file, const std::uint8_t* data,
+                                        std::uint32_t count);
+// The new position from the start of the file.
+std::optional<std::uint32_t> file_seek(FileHandle file, std::int32_t offset, SeekFrom from);
+// Commits what was written to the disk (DOS function 68h).
+bool file_commit(FileHandle file);
+bool file_close(FileHandle file);
+// DOS functions 56h and 41h. A rename replaces an existing file of the new name.
+bool file_rename(std::string_view old_name, std::string_view new_name);
+bool file_delete(std::string_view name);
+
+// Directory search over the current directory, case-insensitive as DOS. The name of
+// the entry found stands in the transfer area as an upper-case 8.3 name.
+bool find_first(std::string_view pattern);
+bool find_next();
+std::string found_name();
+
+// The short name that a template folds to ("NAME.Z4"), or nothing when DOS could not
+// hold it in the current directory.
+std::optional<std::string> fold_name(std::string_view name);
+
+std::uint8_t get_current_drive();
+// One-sector read of logical sector 20 of the drive; false when the drive is not ready.
+bool disk_probe(std::uint8_t drive, std::uint8_t* sector);
+
+using InterruptHandler = void (*)();
+constexpr std::uint8_t vector_break = 0x23;
+constexpr std::uint8_t vector_critical_error = 0x24;
+InterruptHandler get_vector(std::uint8_t number);
+void set_vector(std::uint8_t number, InterruptHandler handler);
+
+// Ends the program: unwinds to the host's entry with the status.
+struct ProgramExit {
+  int status;
+};
+[[noreturn]] void exit_program(int status);
+
+// The 80386 flags test: loads the flags register with the value and reads it back.
+std::uint16_t load_and_read_flags(std::uint16_t value);
+
+}  // namespace platform

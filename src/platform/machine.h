@@ -1,0 +1,101 @@
+// The state that the emulated hardware owns, and nothing else. Hosts read it to show
+// the screen; tests read it and set the few switches that make a start-up check or the
+// disk probe fail.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace platform {
+
+struct Vga {
+  std::uint8_t mode = 0x03;
+  std::array<std::uint8_t, 64000> memory{};
+  std::array<std::uint8_t, 768> dac{};  // 6-bit R, G, B per register
+  std::array<std::uint8_t, 2048> font{};
+  int cursor_row = 0;
+  int cursor_column = 0;
+  bool refresh_on = true;
+  // Counts every change of the DAC, so a host rebuilds its colour table only then.
+  std::uint64_t dac_generation = 0;
+  // What get_display_combination reports.
+  bool display_combination_supported = true;
+  std::uint8_t active_display = 8;
+
+
+};
+
+struct MouseDriver {
+  bool installed = true;
+  int x = 320;  // driver coordinates, 0..639
+  int y = 100;
+  int min_x = 0, max_x = 639, min_y = 0, max_y = 199;
+  int ratio_x = 8, ratio_y = 16;  // mickeys per 8 pixels
+  int mickey_rest_x = 0, mickey_rest_y = 0;
+  std::uint8_t buttons = 0;
+  int show_counter = -1;  // the pointer is drawn while this is 0
+  PointerMask screen_mask{};
+  PointerMask cursor_mask{};
+  int hot_x = 0, hot_y = 0;
+};
+
+struct KeyboardBuffer {
+  static constexpr std::size_t capacity = 15;  // the BIOS ring holds 15 keystrokes
+  std::array<Keystroke, capacity> ring{};
+  std::size_t head = 0;
+  std::size_t count = 0;
+};
+
+struct OpenFile {
+  std::FILE* stream = nullptr;
+  std::string path;
+};
+
+struct DosState {
+  std::map<int, OpenFile> files;
+  int next_handle = 5;  // 0..4 are the standard handles
+  std::vector<std::string> found;  // names of the running directory search
+  std::size_t found_index = 0;
+  std::string transfer_area_name;
+  std::uint8_t current_drive = 2;  // C:, a hard disk
+  bool disk_probe_fails = false;   // only tests set this
+  std::array<InterruptHandler, 256> vectors{};
+};
+
+struct Cpu {
+  enum class Model { i8086, i80286, i80386 };
+  Model model = Model::i80386;
+  std::uint16_t random_seed = 0x1234;
+};
+
+struct Machine {
+  Vga vga;
+  MouseDriver mouse;
+  KeyboardBuffer keyboard;
+  DosState dos;
+  Cpu cpu;
+  std::uint64_t beeps = 0;  // counted for tests even without a sound device
+};
+
+Machine& machine();
+// Back to a freshly booted PC in text mode: closes open files, clears everything.
+void reset_machine();
+
+// The picture a monitor shows now: video memory through the DAC as 0xAARRGGBB, the
+// pointer drawn over it while shown, black while the refresh is off or outside mode 13h.
+void render_screen(std::array<std::uint32_t, 64000>& out);
+// The 8-bit value of a 6-bit DAC component.
+constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
+  return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+
+}  // namespace platform
