@@ -3,12 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace font {
 
 // The stored initial font table: 2,048 bytes, 256 characters of 8 rows.
 extern const std::array<std::uint8_t, 2048> initial_font_table;
 // Characters 0..254 of the standard PC 8 x 8 character set (2,040 bytes).
-extern const std::array<std::uint8_t, 2040> rom_font;
+std::span<const std::uint8_t, 2040> rom_font();
 
 }  // namespace font

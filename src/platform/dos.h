@@ -19,6 +19,9 @@ enum class Access { read, write, read_write };
 enum class SeekFrom { start, current, end };
 
 std::optional<FileHandle> file_open(std::string_view name, Access access);
+// Opens a file of the program's own data directory for reading, as a program finds
+// files beside its executable. Fails when no data directory is set (see machine.h).
+std::optional<FileHandle> file_open_program_data(std::string_view name);
 std::optional<FileHandle> file_create(std::string_view name);
 std::optional<FileHandle> file_create_new(std::string_view name);
 // The count actually transferred; nothing on failure.

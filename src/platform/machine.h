@@ -68,6 +68,9 @@ struct DosState {
   std::string transfer_area_name;
   std::uint8_t current_drive = 2;  // C:, a hard disk
   bool disk_probe_fails = false;   // only tests set this
+  // Where file_open_program_data looks; empty for none. The window and script
+  // commands set it from the executable's place, tests leave it empty.
+  std::vector<std::filesystem::path> program_data_directories;
   std::array<InterruptHandler, 256> vectors{};
 };
 

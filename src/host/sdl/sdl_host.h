@@ -1,0 +1,15 @@
+// The SDL2 window host.
+#pragma once
+
+namespace host {
+
+struct WindowOptions {
+  int scale = 0;            // whole-number factor; 0 picks the largest that fits, at least 3
+  bool aspect_4_3 = false;  // stretch to 4:3 instead of square pixels
+  bool fullscreen = false;
+};
+
+// Runs the program in a window; returns its exit status.
+int run_in_window(const WindowOptions& options);
+
+}  // namespace host
