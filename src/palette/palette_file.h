@@ -3,7 +3,12 @@
 
 namespace palette {
 
-// Reads pal.pal into the palette buffer; false when that fails.
+// Reads pal.pal into the palette buffer; false when that fails. A shorter file fills
+// the buffer only as far as it reaches, and a failed read leaves the buffer unchanged.
 bool load_palette_file();
+
+// Writes the palette buffer as pal.pal, replacing an existing file; false when the file
+// cannot be created or fully written.
+bool save_palette_file();
 
 }  // namespace palette

@@ -5,8 +5,8 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,9 +30,15 @@ struct Vga {
   // What get_display_combination reports.
   bool display_combination_supported = true;
   std::uint8_t active_display = 8;
-
-
 };
+
+// The driver's own pointer until the program sets one: a small arrow, tip at 0,0.
+constexpr PointerMask default_pointer_screen_mask = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF,
+                                                     0x00FF, 0x007F, 0x003F, 0x001F, 0x0FFF, 0xFFFF,
+                                                     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+constexpr PointerMask default_pointer_cursor_mask = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00,
+                                                     0x7E00, 0x7F00, 0x7F80, 0x7000, 0x0000, 0x0000,
+                                                     0x0000, 0x0000, 0x0000, 0x0000};
 
 struct MouseDriver {
   bool installed = true;
@@ -43,8 +49,8 @@ struct MouseDriver {
   int mickey_rest_x = 0, mickey_rest_y = 0;
   std::uint8_t buttons = 0;
   int show_counter = -1;  // the pointer is drawn while this is 0
-  PointerMask screen_mask{};
-  PointerMask cursor_mask{};
+  PointerMask screen_mask = default_pointer_screen_mask;
+  PointerMask cursor_mask = default_pointer_cursor_mask;
   int hot_x = 0, hot_y = 0;
 };
 
@@ -58,11 +64,15 @@ struct KeyboardBuffer {
 struct OpenFile {
   std::FILE* stream = nullptr;
   std::string path;
+  Access access = Access::read;
+  // The C stream needs a seek between reading and writing; this says which came last.
+  enum class Transfer { none, reading, writing };
+  Transfer last_transfer = Transfer::none;
 };
 
 struct DosState {
   std::map<int, OpenFile> files;
-  int next_handle = 5;  // 0..4 are the standard handles
+  int next_handle = 5;             // 0..4 are the standard handles
   std::vector<std::string> found;  // names of the running directory search
   std::size_t found_index = 0;
   std::string transfer_area_name;
@@ -80,12 +90,18 @@ struct Cpu {
   std::uint16_t random_seed = 0x1234;
 };
 
+// Channel 0 of the interval timer, as random_byte reads it.
+struct Timer {
+  std::uint16_t counter = 0;
+};
+
 struct Machine {
   Vga vga;
   MouseDriver mouse;
   KeyboardBuffer keyboard;
   DosState dos;
   Cpu cpu;
+  Timer timer;
   std::uint64_t beeps = 0;  // counted for tests even without a sound device
 };
 

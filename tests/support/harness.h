@@ -28,7 +28,8 @@ class Harness {
   Harness(const Harness&) = delete;
   Harness& operator=(const Harness&) = delete;
 
-  host::Timeline& script() { return timeline_; }
+  // Before run() or attach() the script to play; afterwards what is still to come.
+  host::Timeline& script() { return host_ ? host_->timeline() : timeline_; }
   // Runs the program with the script (ended by an end event); returns its status.
   int run();
   // Installs a headless host for the script given so far without running the program,

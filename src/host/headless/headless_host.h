@@ -21,8 +21,8 @@ class HeadlessHost final : public platform::Host {
   void pointer_warped(int x, int y) override;
 
   Nanoseconds now() const { return now_; }
-  // Further input, appended to what is still to come.
-  Timeline& timeline() { return timeline_; }
+  // Further input, appended to what is still to come; it starts no earlier than now.
+  Timeline& timeline() { return timeline_.wait_until(now_); }
 
   // Every poll lets this much virtual time pass, so busy loops advance the clock.
   static constexpr Nanoseconds poll_ns = 100'000;
@@ -37,9 +37,9 @@ class HeadlessHost final : public platform::Host {
   Nanoseconds now_ = 0;
 };
 
-// Runs the program in the current directory with the script of the file (the format
-// of the README); returns the program's exit status, or 2 with a message on stderr when
-// the script has an error.
+// Runs the program in the current directory with the script of the file (the format is
+// in script.h); returns the program's exit status, or 2 with a message on stderr when
+// the script has an error or a shot or dump could not be written.
 int run_script_file(const char* path);
 
 // Writes the picture a user sees (through the DAC, pointer included) as a PNG.

@@ -32,6 +32,8 @@ class Timeline {
   // Each command happens at the time the commands before it have reached.
   Timeline& frames(int count);
   Timeline& ms(int milliseconds);
+  // The running time moves on to time if it has not reached it yet.
+  Timeline& wait_until(Nanoseconds time);
   Timeline& move(int x, int y);
   Timeline& press(std::uint8_t buttons);
   Timeline& release();
@@ -42,6 +44,8 @@ class Timeline {
   // PgUp PgDn KP+ KP- or one printable character, with prefixes Shift+ Ctrl+ Alt+.
   // Returns false for a name it does not know.
   bool key(std::string_view name);
+  // One keystroke for each character, all at the same time; a character without a key
+  // of its own gives none.
   Timeline& type(std::string_view text);
   Timeline& call(std::function<void()> action);
   // The program is ended (status 0) when the playback reaches this point.

@@ -1,0 +1,205 @@
+// Feeds arbitrary bytes to LOAD as a Z4 file.
+//
+// Every input is written as FUZZ.Z4 into a private temporary directory and loaded over
+// a known one-object buffer. A refused file (LOAD beeps) must leave the buffer, its
+// fields and the display palette exactly as they were. An accepted file must leave a
+// buffer that keeps the invariants of the object records, carry the file's palette to
+// the display, and SAVE must write the same file back.
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/program.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "editor/sizes.h"
+#include "files/file_dialogs.h"
+#include "files/object_file.h"
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr std::uint16_t sentinel_spare_word = 0x5A5A;
+
+struct Snapshot {
+  std::array<std::uint8_t, core::object_buffer_size> buffer;
+  std::uint8_t object_count;
+  std::uint8_t highlighted_object;
+  std::uint16_t bytes_used;
+  std::uint16_t spare_word;
+  std::array<std::uint8_t, 768> dac;
+};
+
+Snapshot take_snapshot() {
+  const core::EditorState& state = core::state();
+  return {core::storage().object_buffer,
+          state.object_count,
+          state.highlighted_object,
+          state.bytes_used,
+          state.spare_word,
+          platform::machine().vga.dac};
+}
+
+bool same(const Snapshot& a, const Snapshot& b) {
+  return a.buffer == b.buffer && a.object_count == b.object_count &&
+         a.highlighted_object == b.highlighted_object && a.bytes_used == b.bytes_used &&
+         a.spare_word == b.spare_word && a.dac == b.dac;
+}
+
+void check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "invariant broken: %s\n", what);
+    std::abort();
+  }
+}
+
+void set_name(std::string_view name) {
+  files::blank_file_name();
+  std::copy(name.begin(), name.end(), files::file_name_buffer().begin());
+}
+
+// One 16 x 16 object of colour 5, highlighted, and a palette unlike any file's.
+void set_sentinel_buffer() {
+  auto& buffer = core::storage().object_buffer;
+  buffer.fill(0);
+  buffer[1] = core::object_separator;
+  buffer[2] = 1;
+  std::fill_n(buffer.begin() + 3, 256, std::uint8_t{5});
+  buffer[259] = core::buffer_terminator;
+  core::EditorState& state = core::state();
+  state.object_count = 1;
+  state.highlighted_object = 0;
+  state.bytes_used = 258;
+  state.spare_word = sentinel_spare_word;
+  std::array<std::uint8_t, 768> palette;
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i % 61);
+  platform::set_palette_block(0, 256, palette.data());
+}
+
+bool write_platform_file(std::string_view name, const std::uint8_t* data, std::size_t size) {
+  const auto file = platform::file_create(name);
+  if (!file) return false;
+  const auto written = platform::file_write(*file, data, static_cast<std::uint32_t>(size));
+  platform::file_close(*file);
+  return written && *written == size;
+}
+
+std::vector<std::uint8_t> read_platform_file(std::string_view name) {
+  std::vector<std::uint8_t> bytes(files::largest_object_file + 1);
+  const auto file = platform::file_open(name, platform::Access::read);
+  if (!file) return {};
+  const auto n = platform::file_read(*file, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  platform::file_close(*file);
+  bytes.resize(n ? *n : 0);
+  return bytes;
+}
+
+// The invariants of the object buffer and its fields.
+void check_buffer_invariants() {
+  const auto& buffer = core::storage().object_buffer;
+  const core::EditorState& state = core::state();
+  check(buffer[0] == 0, "byte 0 of the buffer is 0");
+  check((state.object_count == 0) == (state.bytes_used == 0), "count 0 exactly when empty");
+  check(state.object_count == 0 ? state.highlighted_object == 0
+                                : state.highlighted_object < state.object_count,
+        "highlighted object is one of the objects");
+  check(state.bytes_used <= 41026, "bytes used at most 41,026");
+  std::size_t p = 1;
+  int records = 0;
+  while (p < static_cast<std::size_t>(state.bytes_used) + 1) {
+    check(buffer[p] == core::object_separator, "record opens with the separator");
+    const int size_index = buffer[p + 1];
+    check(size_index >= 1 && size_index <= 9, "size index 1..9");
+    const std::size_t end = p + static_cast<std::size_t>(editor::record_length(size_index));
+    check(end <= static_cast<std::size_t>(state.bytes_used) + 1, "record inside bytes used");
+    for (std::size_t i = p + 2; i < end; ++i) {
+      check(buffer[i] != core::object_separator && buffer[i] != core::buffer_terminator,
+            "no pixel is 170 or 171");
+    }
+    p = end;
+    ++records;
+  }
+  check(records == state.object_count, "count matches the records");
+  check(buffer[static_cast<std::size_t>(state.bytes_used) + 1] == core::buffer_terminator,
+        "terminator at bytes used + 1");
+}
+
+void check_palette_taken(const std::uint8_t* data, std::size_t size) {
+  const auto& dac = platform::machine().vga.dac;
+  for (std::size_t i = 0; i < dac.size(); ++i) {
+    check(dac[i] == (data[size - 768 + i] & 0x3F), "display palette from the file");
+  }
+}
+
+// SAVE writes the palette as the display holds it, six bits a value.
+void check_saved_again(const std::uint8_t* data, std::size_t size) {
+  set_name("FUZZBACK");
+  files::save_object_file();
+  const std::vector<std::uint8_t> saved = read_platform_file("FUZZBACK.Z4");
+  check(saved.size() == size, "SAVE writes a file of the loaded length");
+  for (std::size_t i = 0; i < size; ++i) {
+    const std::uint8_t expected =
+        i >= size - 768 ? static_cast<std::uint8_t>(data[i] & 0x3F) : data[i];
+    check(saved[i] == expected, "SAVE writes the loaded file back");
+  }
+}
+
+std::array<char, 64> directory{};
+
+void remove_directory() {
+  std::error_code error;
+  std::filesystem::remove_all(directory.data(), error);
+}
+
+bool set_up() {
+  std::snprintf(directory.data(), directory.size(), "/tmp/vgasprite-fuzz-XXXXXX");
+  if (mkdtemp(directory.data()) == nullptr) std::abort();
+  std::atexit(remove_directory);
+  std::filesystem::current_path(directory.data());
+  platform::reset_machine();
+  core::reset_program();
+  platform::set_video_mode(platform::mode_13h);
+  platform::install_font(std::span<const std::uint8_t, 2048>(core::storage().font_table));
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = set_up();
+  (void)ready;
+  host::HeadlessHost host{host::Timeline{}};
+  platform::set_host(&host);
+  if (!write_platform_file("FUZZ.Z4", data, size)) std::abort();
+  set_sentinel_buffer();
+  set_name("FUZZ");
+  const Snapshot before = take_snapshot();
+  const std::uint64_t beeps = platform::machine().beeps;
+
+  try {
+    files::load_object_file();
+    if (platform::machine().beeps != beeps) {
+      check(same(before, take_snapshot()), "a refused file changes nothing");
+    } else {
+      check_buffer_invariants();
+      check_palette_taken(data, size);
+      check_saved_again(data, size);
+    }
+  } catch (const platform::ProgramExit&) {
+    std::abort();
+  }
+  platform::set_host(nullptr);
+  return 0;
+}

@@ -1,0 +1,190 @@
+// The keyboard commands of the editor screen: one keystroke, tested against the rows of
+// the key table from top to bottom; the first row whose key and condition hold runs.
+#include "core/keys.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "buffer/records.h"
+#include "buffer/repair.h"
+#include "buffer/strip.h"
+#include "core/screen.h"
+#include "core/state.h"
+#include "editor/mirror_slide.h"
+#include "platform/platform.h"
+
+namespace core {
+
+namespace {
+
+// Scan codes of the keys the editor screen knows.
+namespace scan {
+constexpr std::uint8_t escape = 0x01;
+constexpr std::uint8_t p = 0x19;
+constexpr std::uint8_t s = 0x1F;
+constexpr std::uint8_t h = 0x23;
+constexpr std::uint8_t j = 0x24;
+constexpr std::uint8_t n = 0x31;
+constexpr std::uint8_t f1 = 0x3B;
+constexpr std::uint8_t f2 = 0x3C;
+constexpr std::uint8_t f3 = 0x3D;
+constexpr std::uint8_t f4 = 0x3E;
+constexpr std::uint8_t f5 = 0x3F;
+constexpr std::uint8_t f6 = 0x40;
+constexpr std::uint8_t f7 = 0x41;
+constexpr std::uint8_t f8 = 0x42;
+constexpr std::uint8_t f9 = 0x43;
+constexpr std::uint8_t home = 0x47;
+constexpr std::uint8_t cursor_up = 0x48;
+constexpr std::uint8_t keypad_minus = 0x4A;
+constexpr std::uint8_t cursor_left = 0x4B;
+constexpr std::uint8_t cursor_right = 0x4D;
+constexpr std::uint8_t keypad_plus = 0x4E;
+constexpr std::uint8_t end = 0x4F;
+constexpr std::uint8_t cursor_down = 0x50;
+constexpr std::uint8_t insert = 0x52;
+constexpr std::uint8_t delete_key = 0x53;
+}  // namespace scan
+
+constexpr std::uint8_t space_character = 32;
+
+// A key is recognised by its scan code, the space bar by its character.
+enum class KeyBy { scan_code, character };
+struct Key {
+  KeyBy by;
+  std::uint8_t code;
+};
+constexpr Key scan_key(std::uint8_t code) {
+  return {KeyBy::scan_code, code};
+}
+constexpr Key character_key(std::uint8_t code) {
+  return {KeyBy::character, code};
+}
+
+bool matches(Key key, platform::Keystroke keystroke) {
+  return key.by == KeyBy::scan_code ? keystroke.scan_code == key.code
+                                    : keystroke.character == key.code;
+}
+
+// Conditions of the rows.
+bool always() {
+  return true;
+}
+bool picture_loaded() {
+  return state().picture_loaded == 1;
+}
+bool repair_off() {
+  return state().repair_mode == 0;
+}
+bool repair_on() {
+  return state().repair_mode == 1;
+}
+bool objects_present() {
+  return state().object_count > 0;
+}
+bool insert_allowed() {
+  return bytes_used() > 0 && state().repair_mode == 0;
+}
+
+// Commands that come with the picture view, the palette and font editors, the help
+// viewer and the PCX export. FIXME: each of these takes its key and does nothing until
+// its subsystem is in.
+void view_picture() {}
+void next_preset() {}
+void toggle_picture_palette() {}
+void take_from_picture() {}
+void load_picture() {}
+void export_pcx() {}
+void open_font_editor() {}
+void open_palette_editor() {}
+void show_help() {}
+
+// Mouse speed: a message for four pauses, then the new number of mickeys per 8 pixels.
+void set_mouse_speed(std::string_view text, int column, int mickeys) {
+  platform::mouse_hide();
+  draw_message_box();
+  print_text(22, column, text);
+  for (int i = 0; i < 4; ++i) platform::pause();
+  clear_bottom_band();
+  buffer::redraw_strip();
+  platform::mouse_show();
+  platform::mouse_set_ratio(mickeys, mickeys);
+}
+
+void fast_mouse() {
+  set_mouse_speed("Fast mouse", 22, 10);
+}
+void medium_mouse() {
+  set_mouse_speed("Medium mouse", 21, 20);
+}
+void slow_mouse() {
+  set_mouse_speed("Slow mouse", 22, 40);
+}
+
+// End and Home step onto the last and the first object through next_object, so both
+// pause once and redraw even when that object is highlighted already. The highlighted
+// object is a byte: Home's 255 steps on to 0.
+void highlight_last_object() {
+  state().highlighted_object = static_cast<std::uint8_t>(state().object_count - 2);
+  buffer::next_object();
+}
+
+void highlight_first_object() {
+  state().highlighted_object = 255;
+  buffer::next_object();
+}
+
+struct KeyRow {
+  Key key;
+  bool (*condition)();
+  void (*command)();
+};
+
+// clang-format off
+const std::array<KeyRow, 27> key_table = {{
+    {scan_key(scan::j),              picture_loaded,  view_picture},
+    {scan_key(scan::n),              always,          next_preset},
+    {scan_key(scan::p),              picture_loaded,  toggle_picture_palette},
+    {scan_key(scan::escape),         repair_off,      take_from_picture},
+    {scan_key(scan::f9),             repair_off,      take_from_picture},
+    {scan_key(scan::f8),             always,          load_picture},
+    {scan_key(scan::s),              objects_present, export_pcx},
+    {scan_key(scan::f7),             always,          open_font_editor},
+    {character_key(space_character), always,          open_palette_editor},
+    {scan_key(scan::delete_key),     repair_off,      buffer::delete_one},
+    {scan_key(scan::insert),         insert_allowed,  buffer::ins_object},
+    {scan_key(scan::f1),             always,          show_help},
+    {scan_key(scan::h),              always,          show_help},
+    {scan_key(scan::cursor_left),    always,          editor::slide_left},
+    {scan_key(scan::cursor_right),   always,          editor::slide_right},
+    {scan_key(scan::cursor_down),    always,          editor::slide_down},
+    {scan_key(scan::cursor_up),      always,          editor::slide_up},
+    {scan_key(scan::f6),             always,          editor::mirror_y},
+    {scan_key(scan::f5),             always,          editor::mirror_x},
+    {scan_key(scan::f2),             always,          fast_mouse},
+    {scan_key(scan::f3),             always,          medium_mouse},
+    {scan_key(scan::f4),             always,          slow_mouse},
+    {scan_key(scan::end),            objects_present, highlight_last_object},
+    {scan_key(scan::home),           objects_present, highlight_first_object},
+    {scan_key(scan::keypad_plus),    objects_present, buffer::next_object},
+    {scan_key(scan::keypad_minus),   always,          buffer::previous_object},
+    {scan_key(scan::escape),         repair_on,       buffer::cancel_repair},
+}};
+// clang-format on
+
+}  // namespace
+
+void key_dispatch() {
+  if (!platform::peek_key()) return;
+  const platform::Keystroke keystroke = platform::read_key();
+  for (const KeyRow& row : key_table) {
+    if (matches(row.key, keystroke) && row.condition()) {
+      row.command();
+      return;
+    }
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,236 @@
+// The program's entry: the start-up checks and set-up, the main loop, and the way out.
+#include "core/program.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "buffer/repair.h"
+#include "core/cp437.h"
+#include "core/keys.h"
+#include "core/screen.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "editor/colour_tools.h"
+#include "editor/menu.h"
+#include "editor/zoom.h"
+#include "files/file_dialogs.h"
+#include "palette/palette_file.h"
+#include "pictures/exit_picture.h"
+#include "platform/platform.h"
+
+namespace core {
+
+namespace {
+
+struct ProgramState {
+  std::uint16_t mark_word = 0;
+  std::uint8_t palette_missing = 0;
+  platform::InterruptHandler old_break_handler = nullptr;
+  platform::InterruptHandler old_critical_error_handler = nullptr;
+};
+ProgramState program_state;
+
+constexpr int status_normal_end = 0;
+constexpr int status_failed_check = 1;
+
+constexpr std::uint16_t flags_high_nibble = 0xF000;
+constexpr int mouse_start_ratio = 12;
+constexpr platform::Rgb highlight_start{63, 63, 63};
+constexpr platform::Rgb frame_start{23, 30, 28};
+constexpr std::uint8_t dac_component_limit = 63;
+
+// A start-up check failed: its message in the display mode of the moment, then the end.
+[[noreturn]] void fail_start_up(const char* message) {
+  platform::print_string(cp437(message) + "$");
+  platform::exit_program(status_failed_check);
+}
+
+// The flags test: bits 12..15 stay set on an 8086 or 80186 whatever is loaded, and
+// stay clear on an 80286 in real mode.
+void check_processor() {
+  const bool i8086_or_i80186 =
+      (platform::load_and_read_flags(0) & flags_high_nibble) == flags_high_nibble;
+  const bool i80286 = (platform::load_and_read_flags(flags_high_nibble) & flags_high_nibble) == 0;
+  if (i8086_or_i80186 || i80286) fail_start_up("Program need 386 or ↑ procesor.");
+}
+
+std::optional<platform::FileHandle> open_exit_picture() {
+  std::optional<platform::FileHandle> file =
+      platform::file_open("dorn.pcp", platform::Access::read);
+  if (!file) file = platform::file_open_program_data("dorn.pcp");
+  return file;
+}
+
+// dorn.pcp must be there and begin with the mark of the exit picture.
+void check_installation() {
+  std::optional<platform::FileHandle> file = open_exit_picture();
+  bool complete = false;
+  if (file) {
+    std::uint8_t mark[2] = {0, 0};
+    const std::optional<std::uint32_t> count = platform::file_read(*file, mark, 2);
+    platform::file_close(*file);
+    program_state.mark_word = static_cast<std::uint16_t>(mark[0] | (mark[1] << 8));
+    complete = count && *count == 2 && program_state.mark_word == pictures::exit_picture_mark;
+  }
+  if (!complete) {
+    platform::set_cursor(0, 0);
+    fail_start_up("Program is not complete.");
+  }
+}
+
+// A failed disk or file operation is reported by its caller, never by a prompt.
+void critical_error_handler() {}
+
+// Ctrl-C and Ctrl-Break leave at once, without the EXIT question.
+void break_handler() {
+  leave_program();
+}
+
+void install_critical_error_handler() {
+  program_state.old_critical_error_handler = platform::get_vector(platform::vector_critical_error);
+  platform::set_vector(platform::vector_critical_error, critical_error_handler);
+}
+
+void install_break_handler() {
+  program_state.old_break_handler = platform::get_vector(platform::vector_break);
+  platform::set_vector(platform::vector_break, break_handler);
+}
+
+void check_display() {
+  const platform::DisplayCombination display = platform::get_display_combination();
+  if (!display.supported) return;
+  const std::uint8_t code = display.active_display;
+  if (code == 7 || code == 8 || code == 255) return;
+  fail_start_up("You need VGA card.");
+}
+
+void read_palette_file() {
+  if (palette::load_palette_file()) return;
+  platform::beep();
+  program_state.palette_missing = 1;
+}
+
+void set_graphics_mode() {
+  state().saved_video_mode = platform::get_video_mode();
+  platform::set_video_mode(platform::mode_13h);
+}
+
+// Without pal.pal the standard palette of mode 13h becomes the editor palette.
+void set_start_palette() {
+  if (program_state.palette_missing) {
+    platform::get_palette_block(0, 256, storage().palette.data());
+  } else {
+    platform::set_palette_block(0, 256, storage().palette.data());
+  }
+}
+
+void reset_mouse() {
+  if (platform::mouse_reset() != 0) return;
+  platform::set_video_mode(state().saved_video_mode);
+  fail_start_up("Mouse driver is not installed.");
+}
+
+// Pixel columns 2..319 and rows 2..167; the driver clips the start position's y to 167.
+void set_up_mouse() {
+  platform::mouse_limit_x(4, 638);
+  platform::mouse_limit_y(2, 167);
+  platform::mouse_set_ratio(mouse_start_ratio, mouse_start_ratio);
+  platform::mouse_move_to(190, 200);
+}
+
+// FIXME: the title picture is still to come; it will show here and wait for a key or a
+// mouse button, then restore the editor screen and the palette.
+void show_title_picture() {}
+
+void set_reserved_colours() {
+  platform::write_palette_register(highlight_color, highlight_start);
+  platform::write_palette_register(frame_color, frame_start);
+}
+
+std::uint8_t next_grey_step(std::uint8_t component) {
+  return component >= dac_component_limit ? 0 : static_cast<std::uint8_t>(component + 1);
+}
+
+void step_highlight_color() {
+  platform::wait_retrace();
+  const platform::Rgb now = platform::read_palette_register(highlight_color);
+  platform::write_palette_register(
+      highlight_color,
+      {next_grey_step(now.red), next_grey_step(now.green), next_grey_step(now.blue)});
+}
+
+// FIXME: the exit picture will show here until a key is pressed.
+void show_exit_screen() {}
+
+void start_up() {
+  check_processor();
+  check_installation();
+  install_critical_error_handler();
+  state().start_drive = platform::get_current_drive();
+  files::clear_work_areas();
+  check_display();
+  read_palette_file();
+  install_break_handler();
+  set_graphics_mode();
+  set_start_palette();
+  platform::screen_refresh(platform::Refresh::off);
+  storage().object_buffer.fill(0);
+  reset_mouse();
+  set_up_mouse();
+  platform::install_font(storage().font_table);
+  set_bytes_used(0);
+  draw_editor_screen();
+  show_title_picture();
+  set_reserved_colours();
+  state().size_index = 9;
+  state().size_request = SizeRequest{};
+}
+
+}  // namespace
+
+int run_program() {
+  try {
+    reset_program();
+    start_up();
+    main_loop();
+  } catch (const platform::ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+void main_loop() {
+  for (;;) main_loop_pass();
+}
+
+void main_loop_pass() {
+  step_highlight_color();
+  editor::right_button_pass();
+  editor::menu_pass();
+  if (state().size_request.pending) editor::apply_size_request();
+  editor::left_button_pass();
+  buffer::repair_follow_up();
+  if (platform::key_waiting()) {
+    key_dispatch();
+    platform::flush_keys();
+  }
+}
+
+void leave_program() {
+  show_exit_screen();
+  platform::set_video_mode(state().saved_video_mode);
+  platform::exit_program(status_normal_end);
+}
+
+void reset_program() {
+  reset_state();
+  reset_storage();
+  reset_screen_state();
+  program_state = ProgramState{};
+  editor::reset_zoom_state();
+  editor::reset_menu_state();
+  editor::reset_colour_tools_state();
+  buffer::reset_repair_state();
+  files::reset_file_dialogs_state();
+}
+
+}  // namespace core

@@ -1,0 +1,281 @@
+// The menu pass: a left click on the main menu, the items beside the zoom area or the
+// object preview becomes a command. The places are tested in a fixed order and the
+// first test that applies acts; a few commands let the tests go on.
+#include "editor/menu.h"
+
+#include <array>
+#include <string>
+
+#include "buffer/records.h"
+#include "buffer/repair.h"
+#include "buffer/strip.h"
+#include "core/cp437.h"
+#include "core/program.h"
+#include "core/screen.h"
+#include "core/state.h"
+#include "editor/colour_tools.h"
+#include "editor/pointer.h"
+#include "editor/zoom.h"
+#include "files/disk_check.h"
+#include "files/file_dialogs.h"
+#include "files/object_file.h"
+#include "platform/platform.h"
+
+namespace editor {
+
+namespace {
+
+struct MenuState {
+  Position last_pick;
+};
+MenuState menu_state;
+
+enum class Outcome { pass_ends, tests_go_on };
+
+// Hit boxes of the menu pass; slightly off the drawn frames on purpose.
+constexpr HitBox exit_box{196, 15, 235, 24};
+constexpr HitBox load_box{237, 15, 287, 24};
+constexpr HitBox put_box{196, 31, 235, 40};
+constexpr HitBox save_box{237, 31, 287, 40};
+constexpr HitBox take_box{237, 47, 287, 56};
+constexpr HitBox del_box{196, 63, 235, 72};
+constexpr HitBox anim_box{237, 63, 287, 72};
+constexpr HitBox previous_box{196, 79, 243, 88};
+constexpr HitBox next_box{245, 79, 287, 88};
+constexpr HitBox repair_box{209, 95, 287, 104};
+constexpr HitBox get_color_box{196, 111, 287, 120};
+constexpr HitBox ins_box{146, 80, 188, 88};
+constexpr HitBox left_arrow_box{142, 93, 156, 106};
+constexpr HitBox right_arrow_box{176, 94, 186, 106};
+constexpr HitBox anywhere{0, 0, platform::screen_width - 1, platform::screen_height - 1};
+
+// Conditions.
+bool always(Position) {
+  return true;
+}
+bool repair_off(Position) {
+  return core::state().repair_mode == 0;
+}
+bool objects_stored(Position) {
+  return core::bytes_used() != 0;
+}
+bool repair_possible(Position) {
+  return core::state().repair_mode == 0 && core::state().object_count >= 1;
+}
+bool get_color_off_now(Position) {
+  return core::state().get_color_mode == 0;
+}
+bool get_color_on_now(Position) {
+  return core::state().get_color_mode == 1;
+}
+bool new_pick_position(Position p) {
+  return p != menu_state.last_pick;
+}
+bool highlight_not_first(Position) {
+  return core::state().highlighted_object != 0;
+}
+
+// The EXIT question: "y" or "Y" ends the program, any other key leaves all as it was.
+Outcome exit_question(Position) {
+  core::clear_bottom_band();
+  {
+    HiddenPointer hidden;
+    const std::array<const char*, 4> box = {"╔═════════════╗", "║ARE YOU SURE?║", "╚═════════════╝",
+                                            "               "};
+    for (int i = 0; i < 4; ++i) core::print_text(21 + i, 0, core::cp437(box[i]) + '\0');
+  }
+  while (!platform::peek_key()) {
+  }
+  const platform::Keystroke key = platform::read_key();
+  if (key.character == 'y' || key.character == 'Y') core::leave_program();
+  core::clear_bottom_band();
+  buffer::redraw_strip();
+  return Outcome::pass_ends;
+}
+
+Outcome grow(Position) {
+  {
+    HiddenPointer hidden;
+    draw_grid(core::state().grid_color);
+  }
+  if (core::state().size_index < 9) request_size(core::state().size_index + 1);
+  return Outcome::pass_ends;
+}
+
+// PUT appends the actual object; in repair mode it stores the repaired object back.
+Outcome put(Position) {
+  if (core::state().repair_mode == 1) {
+    buffer::store_back();
+  } else {
+    buffer::put_object();
+  }
+  return Outcome::pass_ends;
+}
+
+Outcome next(Position) {
+  buffer::next_object();
+  return Outcome::pass_ends;
+}
+
+Outcome previous(Position) {
+  buffer::previous_object();
+  return Outcome::pass_ends;
+}
+
+Outcome save_sequence(Position) {
+  files::enter_file_name();
+  if (files::name_entry_cancelled()) {
+    files::name_entry_cancelled() = 0;
+  } else if (files::check_disk_ready() == files::DiskCheck::ready) {
+    core::save_screen_to_dialog_buffer();
+    files::save_object_file();
+    core::restore_screen_from_dialog_buffer();
+  }
+  buffer::redraw_strip();
+  return Outcome::pass_ends;
+}
+
+// Asks for the name of the file to load: from the file list when it holds two names or
+// more, else by the name entry. False when the user cancelled.
+bool choose_file_to_load() {
+  core::clear_bottom_band();
+  files::build_file_list();
+  if (files::file_list_highest_index() != 0) {
+    files::show_file_list();
+    if (files::select_file() == files::SelectOutcome::cancelled) return false;
+  } else {
+    files::enter_file_name();
+  }
+  if (files::name_entry_cancelled()) {
+    files::name_entry_cancelled() = 0;
+    return false;
+  }
+  return true;
+}
+
+Outcome load_sequence(Position) {
+  if (files::check_disk_ready() == files::DiskCheck::ready && choose_file_to_load()) {
+    if (files::check_disk_ready() == files::DiskCheck::ready) {
+      core::save_screen_to_dialog_buffer();
+      files::load_object_file();
+      core::restore_screen_from_dialog_buffer();
+    }
+    files::blank_file_name();
+  }
+  buffer::redraw_strip();
+  return Outcome::pass_ends;
+}
+
+Outcome take(Position) {
+  return buffer::take_object() == buffer::TakeResult::taken ? Outcome::pass_ends
+                                                            : Outcome::tests_go_on;
+}
+
+Outcome del(Position) {
+  buffer::del_question();
+  return Outcome::pass_ends;
+}
+
+// FIXME: the animation player comes with the animation subsystem; until then ANIM
+// returns at once.
+void run_animation_player() {}
+
+Outcome anim_sequence(Position) {
+  if (core::state().object_count >= 2) {
+    core::clear_bottom_band();
+    run_animation_player();
+  }
+  core::clear_bottom_band();
+  buffer::redraw_strip();
+  return Outcome::pass_ends;
+}
+
+Outcome repair(Position) {
+  buffer::enter_repair();
+  return Outcome::pass_ends;
+}
+
+Outcome get_color_switch_on(Position) {
+  get_color_on();
+  return Outcome::pass_ends;
+}
+
+Outcome get_color_switch_off(Position) {
+  get_color_off();
+  return Outcome::pass_ends;
+}
+
+// Every left click at a new position is a GET COLOR pick while the mode is on.
+Outcome pick(Position p) {
+  menu_state.last_pick = p;
+  if (core::state().get_color_mode == 0) return Outcome::tests_go_on;
+  get_color_pick(p.x, p.y);
+  return Outcome::pass_ends;
+}
+
+// INS with no objects is PUT; in repair mode it does nothing.
+Outcome ins(Position p) {
+  if (core::state().object_count == 0) return put(p);
+  if (core::state().repair_mode == 1) return Outcome::pass_ends;
+  wait_until_buttons_released();
+  buffer::ins_object();
+  return Outcome::pass_ends;
+}
+
+Outcome first(Position) {
+  buffer::first_object();
+  return Outcome::pass_ends;
+}
+
+Outcome last(Position) {
+  buffer::last_object();
+  return Outcome::pass_ends;
+}
+
+struct MenuTest {
+  HitBox place;
+  bool (*condition)(Position);
+  Outcome (*command)(Position);
+};
+
+// clang-format off
+constexpr std::array<MenuTest, 18> menu_tests = {{
+    {exit_box,          repair_off,          exit_question},
+    {preview_hit_box,   repair_off,          grow},
+    {size_item_hit_box, repair_off,          grow},
+    {put_box,           always,              put},
+    {next_box,          objects_stored,      next},
+    {previous_box,      always,              previous},
+    {save_box,          repair_off,          save_sequence},
+    {load_box,          repair_off,          load_sequence},
+    {take_box,          always,              take},
+    {del_box,           repair_off,          del},
+    {anim_box,          repair_off,          anim_sequence},
+    {repair_box,        repair_possible,     repair},
+    {get_color_box,     get_color_off_now,   get_color_switch_on},
+    {get_color_box,     get_color_on_now,    get_color_switch_off},
+    {anywhere,          new_pick_position,   pick},
+    {ins_box,           always,              ins},
+    {left_arrow_box,    highlight_not_first, first},
+    {right_arrow_box,   objects_stored,      last},
+}};
+// clang-format on
+
+}  // namespace
+
+void menu_pass() {
+  if (core::state().replacement_mode == 1) return;
+  const Pointer pointer = read_pointer();
+  if (!only_button_down(pointer, platform::button_left)) return;
+  if (core::state().repair_mode == 0) core::state().clr_latch = 0;
+  for (const MenuTest& test : menu_tests) {
+    if (!test.place.contains(pointer.position) || !test.condition(pointer.position)) continue;
+    if (test.command(pointer.position) == Outcome::pass_ends) return;
+  }
+}
+
+void reset_menu_state() {
+  menu_state = MenuState{};
+}
+
+}  // namespace editor

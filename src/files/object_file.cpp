@@ -1,0 +1,248 @@
+// SAVE and LOAD of Z4 files.
+//
+// A Z4 file is the object buffer up to its terminator T, then the object count, the
+// highlighted object, bytes used and the spare word (words low byte first), then the
+// 768 bytes of the display palette:
+//
+//   0        byte 0 of the object buffer (always 0)
+//   1..T-1   the object records: 170, size index 1..9, w x h pixels
+//   T        171
+//   T+1      object count
+//   T+2      highlighted object
+//   T+3..4   bytes used
+//   T+5..6   spare word
+//   T+7..    palette, 256 x R, G, B (0..63)
+//
+// SAVE writes the whole file to a temporary file of the current directory and renames
+// it over the named file only when every byte is written and committed, so a failure
+// never destroys the previous file. LOAD reads the file into a scratch area and
+// examines it before it replaces anything.
+#include "files/object_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "core/screen.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "editor/sizes.h"
+#include "files/file_dialogs.h"
+#include "platform/platform.h"
+
+namespace files {
+
+namespace {
+
+constexpr int palette_bytes = 768;
+// Records are added only while bytes used is at most 40,000, so no buffer holds more
+// than 40,000 plus one 32 x 32 record.
+constexpr int most_bytes_used = 40000 + editor::record_length(9);
+constexpr std::string_view temporary_name = "Z4SAVE.$$$";
+
+// One byte more than the largest file, so a longer file shows itself.
+std::array<std::uint8_t, largest_object_file + 1> load_scratch;
+
+struct Trailer {
+  std::uint8_t object_count;
+  std::uint8_t highlighted_object;
+  std::uint16_t bytes_used;
+  std::uint16_t spare_word;
+};
+
+std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+
+void put_word(std::uint8_t* bytes, std::uint16_t value) {
+  bytes[0] = static_cast<std::uint8_t>(value & 0xFF);
+  bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// The trailer of a file of n bytes stands in its last 774 bytes.
+Trailer read_trailer(std::span<const std::uint8_t> file) {
+  const std::size_t n = file.size();
+  return {file[n - 774], file[n - 773], word_at(file, n - 772), word_at(file, n - 770)};
+}
+
+std::string_view file_name() {
+  const FileNameBuffer& name = file_name_buffer();
+  return {reinterpret_cast<const char*>(name.data()), name.size()};
+}
+
+bool is_reserved(std::uint8_t byte) {
+  return byte == core::object_separator || byte == core::buffer_terminator;
+}
+
+// Counts the records from offset 1 up to the terminator at t; nothing when a record is
+// malformed or does not end exactly at t.
+std::optional<int> count_records(std::span<const std::uint8_t> file, std::size_t t) {
+  int records = 0;
+  std::size_t p = 1;
+  while (p < t) {
+    if (file[p] != core::object_separator) return std::nullopt;
+    const int size_index = file[p + 1];
+    if (size_index < 1 || size_index > 9) return std::nullopt;
+    const std::size_t end = p + static_cast<std::size_t>(editor::record_length(size_index));
+    if (end > t) return std::nullopt;
+    if (std::any_of(file.begin() + static_cast<std::ptrdiff_t>(p + 2),
+                    file.begin() + static_cast<std::ptrdiff_t>(end), is_reserved)) {
+      return std::nullopt;
+    }
+    p = end;
+    ++records;
+  }
+  return records;
+}
+
+bool trailer_agrees(const Trailer& trailer, int records, std::size_t t) {
+  if (trailer.object_count != records) return false;
+  if (records == 0 ? trailer.highlighted_object != 0 : trailer.highlighted_object >= records) {
+    return false;
+  }
+  return trailer.bytes_used == t - 1 && trailer.bytes_used <= most_bytes_used;
+}
+
+// Messages --------------------------------------------------------------------------
+
+void show_message(int column, std::string_view text) {
+  platform::mouse_hide();
+  core::draw_message_box();
+  core::print_text(22, column, text);
+  platform::mouse_show();
+}
+
+void pause_three_times() {
+  platform::pause();
+  platform::pause();
+  platform::pause();
+}
+
+void report_save_failure() {
+  platform::mouse_hide();
+  core::draw_message_box();
+  platform::beep();
+  core::print_text(22, 24, "ERROR !");
+  platform::mouse_show();
+  pause_three_times();
+  core::clear_bottom_band();
+}
+
+void report_load_failure() {
+  platform::beep();
+  show_message(24, "ERROR !");
+  pause_three_times();
+  core::clear_bottom_band();
+}
+
+// Saving ------------------------------------------------------------------------------
+
+std::optional<std::size_t> find_terminator() {
+  const auto& buffer = core::storage().object_buffer;
+  const auto* terminator = std::find(buffer.begin(), buffer.end(), core::buffer_terminator);
+  if (terminator == buffer.end()) return std::nullopt;
+  return static_cast<std::size_t>(terminator - buffer.begin());
+}
+
+// Writes the trailer behind the terminator, where the buffer keeps nothing.
+void write_trailer_behind(std::size_t t) {
+  const core::EditorState& state = core::state();
+  std::uint8_t* trailer = core::storage().object_buffer.data() + t + 1;
+  trailer[0] = state.object_count;
+  trailer[1] = state.highlighted_object;
+  put_word(trailer + 2, state.bytes_used);
+  put_word(trailer + 4, state.spare_word);
+  platform::get_palette_block(0, 256, trailer + 6);
+}
+
+// The file goes to a temporary name first and replaces the named file only once it is
+// complete on the disk; whatever fails, the temporary file is removed again.
+bool write_file_safely(std::string_view name, std::span<const std::uint8_t> image) {
+  if (!platform::fold_name(name)) return false;
+  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
+  if (!file) return false;
+  const auto count = static_cast<std::uint32_t>(image.size());
+  const std::optional<std::uint32_t> written = platform::file_write(*file, image.data(), count);
+  bool complete = written && *written == count && platform::file_commit(*file);
+  complete = platform::file_close(*file) && complete;
+  complete = complete && platform::file_rename(temporary_name, name);
+  if (!complete) platform::file_delete(temporary_name);
+  return complete;
+}
+
+// Loading -----------------------------------------------------------------------------
+
+std::optional<std::size_t> read_into_scratch() {
+  const std::optional<platform::FileHandle> file =
+      platform::file_open(file_name(), platform::Access::read);
+  if (!file) return std::nullopt;
+  const std::optional<std::uint32_t> n = platform::file_read(
+      *file, load_scratch.data(), static_cast<std::uint32_t>(load_scratch.size()));
+  platform::file_close(*file);
+  return n ? std::optional<std::size_t>(*n) : std::optional<std::size_t>(0);
+}
+
+void take_loaded_file(std::span<const std::uint8_t> file) {
+  auto& buffer = core::storage().object_buffer;
+  std::fill_n(buffer.begin(), 41000, std::uint8_t{0});
+  std::copy(file.begin(), file.end(), buffer.begin());
+  const Trailer trailer = read_trailer(file);
+  core::EditorState& state = core::state();
+  state.object_count = trailer.object_count;
+  state.highlighted_object = trailer.highlighted_object;
+  core::set_bytes_used(trailer.bytes_used);
+  state.spare_word = trailer.spare_word;
+  platform::set_palette_block(0, 256, file.data() + file.size() - palette_bytes);
+}
+
+}  // namespace
+
+bool object_file_valid(std::span<const std::uint8_t> file) {
+  if (file.size() < smallest_object_file || file.size() > largest_object_file) return false;
+  const std::size_t t = file.size() - object_file_trailer;
+  if (file[0] != 0 || file[t] != core::buffer_terminator) return false;
+  const std::optional<int> records = count_records(file, t);
+  return records && trailer_agrees(read_trailer(file), *records, t);
+}
+
+void save_object_file() {
+  const std::optional<std::size_t> t = find_terminator();
+  if (!t || *t + object_file_trailer > core::storage().object_buffer.size()) {
+    report_save_failure();
+    return;
+  }
+  write_trailer_behind(*t);
+  const std::span<const std::uint8_t> image(core::storage().object_buffer.data(),
+                                            *t + object_file_trailer);
+  if (!object_file_valid(image) || !write_file_safely(file_name(), image)) {
+    report_save_failure();
+    return;
+  }
+  show_message(18, "SUCCESSFULLY SAVED");
+  pause_three_times();
+  core::clear_bottom_band();
+}
+
+void load_object_file() {
+  show_message(20, "LOADING FILE");
+  const std::optional<std::size_t> n = read_into_scratch();
+  if (!n) {
+    show_message(20, "FILE NOT FOUND");
+    pause_three_times();
+    core::clear_bottom_band();
+    return;
+  }
+  const std::span<const std::uint8_t> file(load_scratch.data(), *n);
+  if (*n == 0 || !object_file_valid(file)) {
+    report_load_failure();
+    return;
+  }
+  take_loaded_file(file);
+  show_message(20, "OK, FILE LOADED");
+  pause_three_times();
+  core::clear_bottom_band();
+}
+
+}  // namespace files

@@ -1,0 +1,96 @@
+// The headless host: the program's waits let virtual time pass, and the input of the
+// timeline arrives when that time reaches it.
+#include "host/headless/headless_host.h"
+
+#include <utility>
+
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+
+namespace host {
+
+namespace {
+
+// The first frame boundary strictly after the time.
+Nanoseconds next_frame_boundary(Nanoseconds time) {
+  std::int64_t frame = time < 0 ? 0 : time * 70 / 1'000'000'000;
+  while (frame_ns(frame) <= time) ++frame;
+  return frame_ns(frame);
+}
+
+void play(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::key:
+      platform::input::key_pressed(event.scan_code, event.character);
+      break;
+    case InputEvent::Kind::move:
+      platform::input::pointer_moved_to(event.x, event.y);
+      break;
+    case InputEvent::Kind::buttons:
+      platform::input::buttons_changed(event.buttons);
+      break;
+    case InputEvent::Kind::call:
+      if (event.call) event.call();
+      break;
+    case InputEvent::Kind::end:
+      throw platform::ProgramExit{0};
+  }
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(Timeline timeline) : timeline_(std::move(timeline)) {}
+
+// Plays every event up to the time in order, then lets the clock stand at the time. An
+// event is taken off before it is played: a call may wait itself, or add events.
+void HeadlessHost::advance_to(Nanoseconds time) {
+  while (next_event_ < timeline_.events().size() && timeline_.events()[next_event_].time <= time) {
+    const InputEvent event = timeline_.events()[next_event_];
+    ++next_event_;
+    if (event.time > now_) now_ = event.time;
+    play(event);
+  }
+  if (time > now_) now_ = time;
+  const bool all_played = next_event_ == timeline_.events().size();
+  const Nanoseconds last_event = timeline_.events().empty() ? 0 : timeline_.events().back().time;
+  if (all_played && now_ > last_event + idle_limit_ns) throw platform::ProgramExit{0};
+}
+
+void HeadlessHost::wait_frame() {
+  advance_to(next_frame_boundary(now_));
+}
+
+// The retrace begins at the frame boundary too: in virtual time it takes no time.
+void HeadlessHost::wait_frame_start() {
+  advance_to(next_frame_boundary(now_));
+}
+
+void HeadlessHost::sleep_microseconds(std::uint32_t microseconds) {
+  advance_to(now_ + static_cast<Nanoseconds>(microseconds) * 1000);
+}
+
+void HeadlessHost::poll() {
+  advance_to(now_ + poll_ns);
+}
+
+// Time jumps from event to event until a keystroke waits. When nothing is left to come,
+// no key ever will, and the program is ended.
+void HeadlessHost::wait_for_key() {
+  const platform::KeyboardBuffer& keyboard = platform::machine().keyboard;
+  while (keyboard.count == 0) {
+    if (next_event_ >= timeline_.events().size()) throw platform::ProgramExit{0};
+    const Nanoseconds next = timeline_.events()[next_event_].time;
+    advance_to(next > now_ ? next : now_);
+  }
+}
+
+// The platform counts the beeps; there is nothing to hear.
+void HeadlessHost::beep() {}
+
+void HeadlessHost::video_mode_changed(std::uint8_t) {}
+
+// The pointer is where the program put it; no outside pointer has to follow.
+void HeadlessHost::pointer_warped(int, int) {}
+
+}  // namespace host

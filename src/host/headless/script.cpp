@@ -1,0 +1,196 @@
+// Reading a script into a timeline, and the headless command that runs one.
+#include "host/headless/script.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "core/program.h"
+#include "host/headless/headless_host.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+
+namespace host {
+
+namespace {
+
+constexpr std::string_view blanks = " \t";
+
+// Thrown by the parsing steps; parse_script turns it into the message.
+struct ScriptError {
+  std::string what;
+};
+
+std::vector<std::string_view> split_words(std::string_view text) {
+  std::vector<std::string_view> words;
+  while (true) {
+    const std::size_t start = text.find_first_not_of(blanks);
+    if (start == std::string_view::npos) break;
+    text.remove_prefix(start);
+    const std::size_t length = std::min(text.find_first_of(blanks), text.size());
+    words.push_back(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return words;
+}
+
+int number_argument(std::string_view word, int minimum, int maximum) {
+  int value = 0;
+  const auto [end, result] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (result != std::errc{} || end != word.data() + word.size() || value < minimum ||
+      value > maximum) {
+    throw ScriptError{"bad number '" + std::string(word) + "' (" + std::to_string(minimum) + ".." +
+                      std::to_string(maximum) + ")"};
+  }
+  return value;
+}
+
+enum class ButtonChoice { with_both, without_both };
+
+std::uint8_t buttons_argument(std::string_view word, ButtonChoice choice) {
+  if (word == "left") return platform::button_left;
+  if (word == "right") return platform::button_right;
+  if (word == "both" && choice == ButtonChoice::with_both) {
+    return platform::button_left | platform::button_right;
+  }
+  throw ScriptError{"bad button '" + std::string(word) + "'"};
+}
+
+void expect_arguments(const std::vector<std::string_view>& words, std::size_t count) {
+  if (words.size() != count + 1) {
+    throw ScriptError{std::string(words[0]) + " takes " + std::to_string(count) + " argument" +
+                      (count == 1 ? "" : "s")};
+  }
+}
+
+// A call that writes a file at its time; a failure is told and counted.
+std::function<void()> file_writer(bool (*write)(const char*), std::string path, int line,
+                                  std::shared_ptr<int> failed_writes) {
+  return [write, path = std::move(path), line, failed_writes] {
+    if (write(path.c_str())) return;
+    std::cerr << "script:" << line << ": cannot write " << path << "\n";
+    ++*failed_writes;
+  };
+}
+
+// The text of "type": the rest of the line after the command word and one blank.
+std::string_view text_to_type(std::string_view line) {
+  line.remove_prefix(line.find_first_not_of(blanks));
+  line.remove_prefix(std::string_view("type").size());
+  if (line.empty()) throw ScriptError{"type needs text"};
+  line.remove_prefix(1);
+  if (line.empty()) throw ScriptError{"type needs text"};
+  for (char character : line) {
+    KeyCode code{};
+    if (!key_code(std::string_view(&character, 1), code)) {
+      throw ScriptError{"no key types character " +
+                        std::to_string(static_cast<unsigned char>(character))};
+    }
+  }
+  return line;
+}
+
+void parse_line(std::string_view line, int line_number, Script& script) {
+  Timeline& timeline = script.timeline;
+  std::vector<std::string_view> words = split_words(line);
+  if (!words.empty() && words[0] == "type") {
+    timeline.type(text_to_type(line));
+    return;
+  }
+  words = split_words(line.substr(0, line.find('#')));
+  if (words.empty()) return;
+  const std::string_view command = words[0];
+  if (command == "frames") {
+    expect_arguments(words, 1);
+    timeline.frames(number_argument(words[1], 0, 100'000'000));
+  } else if (command == "ms") {
+    expect_arguments(words, 1);
+    timeline.ms(number_argument(words[1], 0, 1'000'000'000));
+  } else if (command == "move") {
+    expect_arguments(words, 2);
+    timeline.move(number_argument(words[1], 0, platform::screen_width - 1),
+                  number_argument(words[2], 0, platform::screen_height - 1));
+  } else if (command == "press") {
+    expect_arguments(words, 1);
+    timeline.press(buttons_argument(words[1], ButtonChoice::with_both));
+  } else if (command == "release") {
+    expect_arguments(words, 0);
+    timeline.release();
+  } else if (command == "click") {
+    expect_arguments(words, 3);
+    const std::uint8_t buttons = buttons_argument(words[1], ButtonChoice::without_both);
+    timeline.click(buttons, number_argument(words[2], 0, platform::screen_width - 1),
+                   number_argument(words[3], 0, platform::screen_height - 1));
+  } else if (command == "key") {
+    expect_arguments(words, 1);
+    if (!timeline.key(words[1])) throw ScriptError{"unknown key '" + std::string(words[1]) + "'"};
+  } else if (command == "shot") {
+    expect_arguments(words, 1);
+    timeline.call(
+        file_writer(write_screenshot, std::string(words[1]), line_number, script.failed_writes));
+  } else if (command == "dump") {
+    expect_arguments(words, 1);
+    timeline.call(
+        file_writer(write_dump, std::string(words[1]), line_number, script.failed_writes));
+  } else {
+    throw ScriptError{"unknown command '" + std::string(command) + "'"};
+  }
+}
+
+}  // namespace
+
+std::optional<Script> parse_script(std::string_view text, std::string& error) {
+  Script script;
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t length = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, length);
+    text.remove_prefix(std::min(length + 1, text.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    try {
+      parse_line(line, line_number, script);
+    } catch (const ScriptError& failure) {
+      error = "script:" + std::to_string(line_number) + ": " + failure.what;
+      return std::nullopt;
+    }
+  }
+  return script;
+}
+
+int run_script_file(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    std::cerr << "script: cannot read " << path << "\n";
+    return 2;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string error;
+  std::optional<Script> script = parse_script(text.str(), error);
+  if (!script) {
+    std::cerr << error << "\n";
+    return 2;
+  }
+  script->timeline.end();
+  HeadlessHost headless(std::move(script->timeline));
+  platform::set_host(&headless);
+  int status = 0;
+  try {
+    status = core::run_program();
+  } catch (const platform::ProgramExit& exit) {
+    status = exit.status;
+  }
+  platform::set_host(nullptr);
+  std::fflush(stdout);
+  if (status == 0 && *script->failed_writes > 0) return 2;
+  return status;
+}
+
+}  // namespace host

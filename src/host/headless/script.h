@@ -1,0 +1,38 @@
+// The script format of the headless command, read into a timeline.
+//
+//   frames N          N display frames of time pass
+//   ms N              N milliseconds pass
+//   move X Y          the pointer goes to pixel column X, row Y
+//   press left|right|both   those buttons are held down, the others are up
+//   release           all buttons up
+//   click left|right X Y    move, press, 3 frames, release, 3 frames
+//   key NAME          one keystroke (the names of Timeline::key)
+//   type TEXT         one keystroke for each character of the rest of the line after
+//                     one blank; a '#' there is typed, not a comment
+//   shot FILE.png     the screen as a user sees it, as a PNG
+//   dump FILE         video memory, the DAC and the installed font
+//
+// One command a line; '#' starts a comment; blank lines are ignored.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/headless/timeline.h"
+
+namespace host {
+
+struct Script {
+  Timeline timeline;
+  // A shot or dump that could not be written while the program ran counts here (its
+  // message goes to stderr), so the command does not report success.
+  std::shared_ptr<int> failed_writes = std::make_shared<int>(0);
+};
+
+// The script of the text; on the first error, nothing, and error holds
+// "script:LINE: what is wrong".
+std::optional<Script> parse_script(std::string_view text, std::string& error);
+
+}  // namespace host

@@ -1,0 +1,46 @@
+// The PC speaker as one queued SDL audio device: a beep is a short square wave.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace host::sdl {
+
+constexpr int beep_sample_rate = 44100;
+constexpr int beep_frequency = 896;
+constexpr int beep_milliseconds = 100;
+constexpr int beep_fade_milliseconds = 4;
+
+// One beep as mono signed 16-bit samples: a square wave that fades in and out so it
+// starts and stops without a click.
+std::vector<std::int16_t> square_wave_beep(int sample_rate);
+
+// The device is opened for a beep and closed again a while after the last one, because
+// an open device keeps a thread of SDL's busy even while it plays nothing. Without an
+// audio subsystem or a sound card, beeps are silent.
+class Beeper {
+ public:
+  Beeper();
+  ~Beeper();
+  Beeper(const Beeper&) = delete;
+  Beeper& operator=(const Beeper&) = delete;
+
+  // Stops what still sounds and plays one beep.
+  void beep();
+  // Called now and then while the program waits: closes the device once it has been
+  // silent for a while.
+  void idle();
+
+ private:
+  bool open_device();
+  void close_device();
+
+  SDL_AudioDeviceID device_ = 0;
+  bool unavailable_ = false;
+  std::vector<std::int16_t> samples_;
+  Uint64 silent_since_ = 0;
+};
+
+}  // namespace host::sdl

@@ -1,0 +1,548 @@
+// The SDL2 window host: real time at 70 frames a second, the picture in a window, host
+// keys and the host pointer as PC input, the speaker as a queued audio device.
+//
+// The picture is presented through the window surface with our own nearest-neighbour
+// scaling, and only where it changed: the editor screen changes every frame, but in a
+// few pixels, and a full frame a frame would cost a good part of a core without a GPU.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/program.h"
+#include "host/sdl/beeper.h"
+#include "host/sdl/key_map.h"
+#include "host/sdl/presentation.h"
+#include "host/sdl/screen_view.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace host {
+
+namespace sdl {
+
+namespace {
+
+constexpr double frames_per_second = 70.086;
+// The vertical retrace itself (the sync pulse) lasts about two scan lines.
+constexpr double retrace_seconds = 64e-6;
+// A busy loop of status polls that sees no input this many times in a row starts to
+// sleep a millisecond a poll.
+constexpr int idle_polls_before_sleep = 20;
+constexpr auto idle_poll_sleep = std::chrono::milliseconds(1);
+// Status polls ask the window system for new events at most this often.
+constexpr double poll_pump_seconds = 1e-3;
+// Room for the window's title bar when the default scale is chosen.
+constexpr int title_bar_allowance = 32;
+
+enum class Screen { windowed, fullscreen };
+
+bool is_alt_enter(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  return (key.keysym.mod & KMOD_ALT) &&
+         (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER);
+}
+
+// The window surface takes our 0xAARRGGBB words as they are when its pixels are 32-bit
+// with red, green and blue in the low three bytes.
+bool takes_picture_words(const SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  return format.BytesPerPixel == 4 && format.Rmask == 0x00FF0000u && format.Gmask == 0x0000FF00u &&
+         format.Bmask == 0x000000FFu;
+}
+
+SDL_Rect to_sdl(const Rect& rect) {
+  return SDL_Rect{rect.x, rect.y, rect.width, rect.height};
+}
+
+class WindowHost final : public platform::Host {
+ public:
+  explicit WindowHost(const WindowOptions& options);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  void wait_frame() override;
+  void wait_frame_start() override;
+  void sleep_microseconds(std::uint32_t microseconds) override;
+  void poll() override;
+  void wait_for_key() override;
+  void beep() override;
+  void video_mode_changed(std::uint8_t mode) override;
+  void pointer_warped(int x, int y) override;
+
+ private:
+  // The clock: retraces fall on a fixed grid of frames from the host's start.
+  Uint64 now() const { return SDL_GetPerformanceCounter(); }
+  double since(Uint64 time) const { return static_cast<double>(now() - time); }
+  Uint64 next_grid_point(Uint64 after, double offset_ticks) const;
+  bool in_retrace() const;
+  void sleep_until(Uint64 deadline) const;
+  void wait_for_grid_point(double offset_ticks);
+
+  // Input.
+  bool pump_events();
+  bool handle_event(const SDL_Event& event);
+  bool handle_window_event(const SDL_WindowEvent& event);
+  bool handle_key(const SDL_KeyboardEvent& key);
+  void move_pointer(int window_x, int window_y);
+  void set_button(Uint8 sdl_button, bool down);
+  void end_if_closed() const;
+
+  // The window.
+  void open_window();
+  void close_window();
+  void toggle_fullscreen();
+  Point window_to_surface(Point window) const;
+  Point surface_to_window(Point surface) const;
+
+  // Presenting.
+  void present_if_due();
+  void present();
+  bool update_layout(const SDL_Surface& surface);
+  void draw(SDL_Surface& surface, const std::vector<Rect>& source_rects);
+
+  WindowOptions options_;
+  Aspect aspect_;
+  Screen screen_;
+  int window_scale_ = smallest_default_scale;
+
+  Uint64 origin_;
+  double ticks_per_second_;
+  double frame_ticks_;
+  double retrace_ticks_;
+  Uint64 last_present_ = 0;
+  Uint64 last_pump_ = 0;
+  double pump_interval_ticks_;
+  int idle_polls_ = 0;
+
+  SDL_Window* window_ = nullptr;
+  bool closed_ = false;
+  int closing_status_ = 0;
+  std::uint8_t buttons_ = 0;
+  bool warp_pending_ = false;
+  Point warp_target_;
+
+  Layout layout_;
+  int surface_width_ = 0;
+  int surface_height_ = 0;
+  bool full_redraw_ = true;
+  // What was last presented, as its ingredients and as the picture; the other view is
+  // where the next capture goes.
+  std::array<ScreenView, 2> views_{};
+  int shown_view_ = 0;
+  Picture picture_{};
+  SDL_Surface* staging_ = nullptr;  // for surfaces that need a pixel conversion
+
+  Beeper beeper_;
+};
+
+WindowHost::WindowHost(const WindowOptions& options)
+    : options_(options),
+      aspect_(options.aspect_4_3 ? Aspect::four_to_three : Aspect::square),
+      screen_(options.fullscreen ? Screen::fullscreen : Screen::windowed),
+      origin_(SDL_GetPerformanceCounter()),
+      ticks_per_second_(static_cast<double>(SDL_GetPerformanceFrequency())),
+      frame_ticks_(ticks_per_second_ / frames_per_second),
+      retrace_ticks_(ticks_per_second_ * retrace_seconds),
+      pump_interval_ticks_(ticks_per_second_ * poll_pump_seconds) {
+  SDL_StopTextInput();
+}
+
+WindowHost::~WindowHost() {
+  close_window();
+}
+
+// --- The clock -------------------------------------------------------------------------
+
+Uint64 WindowHost::next_grid_point(Uint64 after, double offset_ticks) const {
+  const double elapsed = static_cast<double>(after - origin_) - offset_ticks;
+  const double frame = std::floor(elapsed / frame_ticks_) + 1;
+  return origin_ + static_cast<Uint64>(std::llround(offset_ticks + frame * frame_ticks_));
+}
+
+bool WindowHost::in_retrace() const {
+  const double since_origin = static_cast<double>(now() - origin_);
+  return std::fmod(since_origin, frame_ticks_) < retrace_ticks_;
+}
+
+void WindowHost::sleep_until(Uint64 deadline) const {
+  const Uint64 start = now();
+  if (deadline <= start) return;
+  const double seconds = static_cast<double>(deadline - start) / ticks_per_second_;
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Sleeps to the next point of the frame grid, then takes the input and presents.
+void WindowHost::wait_for_grid_point(double offset_ticks) {
+  end_if_closed();
+  sleep_until(next_grid_point(now(), offset_ticks));
+  pump_events();
+  idle_polls_ = 0;
+  present();
+  beeper_.idle();
+  end_if_closed();
+}
+
+// The retrace ends a moment after it begins; wait_retrace waits for that end.
+void WindowHost::wait_frame() {
+  wait_for_grid_point(retrace_ticks_);
+}
+
+// Returns at once while a retrace is under way, as the status port would tell.
+void WindowHost::wait_frame_start() {
+  if (in_retrace()) {
+    end_if_closed();
+    pump_events();
+    present_if_due();
+    end_if_closed();
+    return;
+  }
+  wait_for_grid_point(0);
+}
+
+// The time passes in slices of at most a frame, so the screen stays current and the
+// keys typed meanwhile reach the queue.
+void WindowHost::sleep_microseconds(std::uint32_t microseconds) {
+  end_if_closed();
+  const Uint64 deadline =
+      now() + static_cast<Uint64>(static_cast<double>(microseconds) * ticks_per_second_ / 1e6);
+  for (;;) {
+    pump_events();
+    present_if_due();
+    end_if_closed();
+    const Uint64 time = now();
+    if (time >= deadline) break;
+    sleep_until(std::min(deadline, next_grid_point(time, 0)));
+  }
+  idle_polls_ = 0;
+  beeper_.idle();
+}
+
+void WindowHost::poll() {
+  end_if_closed();
+  // Asking the window system costs a system call; a millisecond between asks is enough.
+  const bool delivered = since(last_pump_) >= pump_interval_ticks_ && pump_events();
+  present_if_due();
+  end_if_closed();
+  if (delivered) {
+    idle_polls_ = 0;
+    return;
+  }
+  if (++idle_polls_ < idle_polls_before_sleep) return;
+  std::this_thread::sleep_for(idle_poll_sleep);
+  beeper_.idle();
+}
+
+void WindowHost::wait_for_key() {
+  while (platform::machine().keyboard.count == 0) {
+    end_if_closed();
+    const Uint64 time = now();
+    const double to_next_frame = static_cast<double>(next_grid_point(time, 0) - time);
+    const int milliseconds =
+        std::max(1, static_cast<int>(std::ceil(to_next_frame * 1000 / ticks_per_second_)));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds)) {
+      handle_event(event);
+      pump_events();
+    }
+    present_if_due();
+    beeper_.idle();
+  }
+  idle_polls_ = 0;
+  end_if_closed();
+}
+
+void WindowHost::beep() {
+  beeper_.beep();
+}
+
+void WindowHost::video_mode_changed(std::uint8_t mode) {
+  if (mode == platform::mode_13h) {
+    open_window();
+  } else {
+    close_window();
+  }
+}
+
+// The host pointer follows, so that screens which put the pointer back in place see it
+// stay there; only while the pointer is over our window, so as not to snatch it.
+void WindowHost::pointer_warped(int x, int y) {
+  if (window_ == nullptr || SDL_GetMouseFocus() != window_) return;
+  const Point target = surface_to_window(pixel_to_surface(layout_, Point{x, y}));
+  warp_pending_ = true;
+  warp_target_ = target;
+  SDL_WarpMouseInWindow(window_, target.x, target.y);
+}
+
+// --- Input -----------------------------------------------------------------------------
+
+// Handles every waiting event; true when any of them reached the emulated PC.
+bool WindowHost::pump_events() {
+  last_pump_ = now();
+  bool delivered = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) delivered = handle_event(event) || delivered;
+  return delivered;
+}
+
+bool WindowHost::handle_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      return false;
+    case SDL_WINDOWEVENT:
+      return handle_window_event(event.window);
+    case SDL_KEYDOWN:
+      return handle_key(event.key);
+    case SDL_MOUSEMOTION:
+      if (warp_pending_ && event.motion.x == warp_target_.x && event.motion.y == warp_target_.y) {
+        warp_pending_ = false;
+        return false;
+      }
+      move_pointer(event.motion.x, event.motion.y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      move_pointer(event.button.x, event.button.y);
+      set_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WindowHost::handle_window_event(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      closed_ = true;
+      return false;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      full_redraw_ = true;
+      return false;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      // A button released outside the window is never reported; let go of all.
+      if (buttons_ == 0) return false;
+      buttons_ = 0;
+      platform::input::buttons_changed(buttons_);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WindowHost::handle_key(const SDL_KeyboardEvent& key) {
+  if (is_alt_enter(key)) {
+    if (key.repeat == 0) toggle_fullscreen();
+    return false;
+  }
+  const std::optional<platform::Keystroke> keystroke =
+      pc_keystroke(key.keysym.scancode, key.keysym.mod);
+  if (!keystroke) return false;
+  platform::input::key_pressed(keystroke->scan_code, keystroke->character);
+  return true;
+}
+
+void WindowHost::move_pointer(int window_x, int window_y) {
+  if (window_ == nullptr) return;
+  const Point pixel = surface_to_pixel(layout_, window_to_surface(Point{window_x, window_y}));
+  platform::input::pointer_moved_to(pixel.x, pixel.y);
+}
+
+void WindowHost::set_button(Uint8 sdl_button, bool down) {
+  std::uint8_t bit = 0;
+  if (sdl_button == SDL_BUTTON_LEFT) bit = platform::button_left;
+  if (sdl_button == SDL_BUTTON_RIGHT) bit = platform::button_right;
+  if (bit == 0) return;
+  buttons_ = static_cast<std::uint8_t>(down ? (buttons_ | bit) : (buttons_ & ~bit));
+  platform::input::buttons_changed(buttons_);
+}
+
+// Closing the window ends the program at once, from whatever loop it is in.
+void WindowHost::end_if_closed() const {
+  if (closed_) throw platform::ProgramExit{closing_status_};
+}
+
+// --- The window ------------------------------------------------------------------------
+
+void WindowHost::open_window() {
+  full_redraw_ = true;
+  if (window_ != nullptr) return;
+  if (options_.scale > 0) {
+    window_scale_ = options_.scale;
+  } else {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
+      window_scale_ = default_window_scale(bounds.w, bounds.h - title_bar_allowance, aspect_);
+    }
+  }
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (screen_ == Screen::fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ =
+      SDL_CreateWindow("vgasprite", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       scaled_width(window_scale_), scaled_height(window_scale_, aspect_), flags);
+  if (window_ == nullptr) {
+    std::fprintf(stderr, "vgasprite: cannot open a window: %s\n", SDL_GetError());
+    closed_ = true;
+    closing_status_ = 1;
+    return;
+  }
+  SDL_ShowCursor(SDL_DISABLE);
+  // Until the first presentation finds the surface, the window's own size stands for it.
+  surface_width_ = 0;
+  surface_height_ = 0;
+  layout_ = fit_layout(scaled_width(window_scale_), scaled_height(window_scale_, aspect_),
+                       window_scale_, aspect_);
+}
+
+void WindowHost::close_window() {
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
+  if (window_ == nullptr) return;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  warp_pending_ = false;
+  SDL_ShowCursor(SDL_ENABLE);
+}
+
+void WindowHost::toggle_fullscreen() {
+  if (window_ == nullptr) return;
+  screen_ = screen_ == Screen::fullscreen ? Screen::windowed : Screen::fullscreen;
+  SDL_SetWindowFullscreen(window_,
+                          screen_ == Screen::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  full_redraw_ = true;
+}
+
+// Window positions count in points, the surface in pixels; on most desktops both agree.
+Point WindowHost::window_to_surface(Point window) const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width <= 0 || height <= 0 || surface_width_ <= 0) return window;
+  return Point{window.x * surface_width_ / width, window.y * surface_height_ / height};
+}
+
+Point WindowHost::surface_to_window(Point surface) const {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width <= 0 || height <= 0 || surface_width_ <= 0) return surface;
+  return Point{surface.x * width / surface_width_, surface.y * height / surface_height_};
+}
+
+// --- Presenting ------------------------------------------------------------------------
+
+// From the polling and sleeping paths: at most one presentation a frame.
+void WindowHost::present_if_due() {
+  if (since(last_present_) < frame_ticks_) return;
+  present();
+}
+
+void WindowHost::present() {
+  last_present_ = now();
+  if (window_ == nullptr) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) return;
+  if (update_layout(*surface)) full_redraw_ = true;
+  const ScreenView& shown = views_[shown_view_];
+  ScreenView& current = views_[1 - shown_view_];
+  capture_screen(platform::machine(), current);
+  TileMask changed;
+  if (full_redraw_) {
+    changed.mark_all();
+    compose_tiles(current, changed, picture_);
+  } else {
+    changed = update_picture(shown, current, picture_);
+  }
+  shown_view_ = 1 - shown_view_;
+  if (!changed.any()) return;
+  const std::vector<Rect> source_rects = rectangles_of(changed);
+  if (full_redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  draw(*surface, source_rects);
+  if (full_redraw_) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    std::vector<SDL_Rect> rects;
+    rects.reserve(source_rects.size());
+    for (const Rect& rect : source_rects) rects.push_back(to_sdl(scaled_rectangle(layout_, rect)));
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
+  full_redraw_ = false;
+}
+
+// True when the surface has a new size, so the picture needs a new place on it.
+bool WindowHost::update_layout(const SDL_Surface& surface) {
+  if (surface.w == surface_width_ && surface.h == surface_height_) return false;
+  surface_width_ = surface.w;
+  surface_height_ = surface.h;
+  // Full screen takes the largest scale that fits; a window keeps its own.
+  const int wanted = screen_ == Screen::fullscreen ? surface.w : window_scale_;
+  layout_ = fit_layout(surface.w, surface.h, wanted, aspect_);
+  if (staging_ != nullptr) SDL_FreeSurface(staging_);
+  staging_ = nullptr;
+  return true;
+}
+
+void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rects) {
+  if (takes_picture_words(surface)) {
+    if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
+    auto* pixels = static_cast<std::uint32_t*>(surface.pixels);
+    for (const Rect& rect : source_rects) {
+      scale_rectangle(layout_, picture_, rect, pixels, surface.pitch / 4);
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return;
+  }
+  // Any other pixel format: scale into a surface of our own and let SDL convert.
+  if (staging_ == nullptr) {
+    staging_ =
+        SDL_CreateRGBSurfaceWithFormat(0, surface.w, surface.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (staging_ == nullptr) return;
+  }
+  auto* pixels = static_cast<std::uint32_t*>(staging_->pixels);
+  for (const Rect& rect : source_rects) {
+    scale_rectangle(layout_, picture_, rect, pixels, staging_->pitch / 4);
+    SDL_Rect area = to_sdl(scaled_rectangle(layout_, rect));
+    SDL_Rect target = area;
+    SDL_BlitSurface(staging_, &area, &surface, &target);
+  }
+}
+
+}  // namespace
+
+}  // namespace sdl
+
+int run_in_window(const WindowOptions& options) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "vgasprite: no display: %s\n", SDL_GetError());
+    return 1;
+  }
+  // Without sound the beeps are silent; that is all.
+  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  int status = 0;
+  {
+    // The host keeps two copies of the screen; they live on the heap, not the stack.
+    const auto window_host = std::make_unique<sdl::WindowHost>(options);
+    platform::set_host(window_host.get());
+    try {
+      status = core::run_program();
+    } catch (const platform::ProgramExit& exit) {
+      status = exit.status;
+    }
+    platform::set_host(nullptr);
+  }
+  SDL_Quit();
+  return status;
+}
+
+}  // namespace host

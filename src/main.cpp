@@ -1,0 +1,137 @@
+// The vgasprite command: the editor in a window, or headless with a script.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+#ifdef VGASPRITE_HAVE_SDL
+#include "host/sdl/sdl_host.h"
+#endif
+
+namespace {
+
+constexpr const char* usage_text =
+    "Usage: vgasprite [--scale N] [--aspect] [--fullscreen]\n"
+    "       vgasprite --headless --script FILE\n"
+    "\n"
+    "The sprite editor for VGA 320x200 in 256 colours. It works on the files of the\n"
+    "current directory.\n"
+    "\n"
+    "  --scale N       show every pixel N times as large (default: the largest that fits)\n"
+    "  --aspect        stretch the picture to 4:3 as a monitor of the time showed it\n"
+    "  --fullscreen    fill the screen\n"
+    "  --headless      run without a window, driven by a script (needs --script)\n"
+    "  --script FILE   the script of frames, moves, clicks and keys to play\n"
+    "  --help          show this text\n";
+
+enum class Mode { window, headless, help };
+
+struct Options {
+  Mode mode = Mode::window;
+  int scale = 0;
+  bool aspect = false;
+  bool fullscreen = false;
+  const char* script = nullptr;
+};
+
+std::optional<int> scale_argument(std::string_view word) {
+  int value = 0;
+  const auto [end, result] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (result != std::errc{} || end != word.data() + word.size() || value < 1 || value > 32) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The options of the command line; nothing, with a message on stderr, when they are wrong.
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  bool headless = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (option == "--help") {
+      options.mode = Mode::help;
+      return options;
+    } else if (option == "--scale" && has_value) {
+      const std::optional<int> scale = scale_argument(argv[++i]);
+      if (!scale) {
+        std::fprintf(stderr, "vgasprite: --scale takes a whole number from 1 to 32\n");
+        return std::nullopt;
+      }
+      options.scale = *scale;
+    } else if (option == "--aspect") {
+      options.aspect = true;
+    } else if (option == "--fullscreen") {
+      options.fullscreen = true;
+    } else if (option == "--headless") {
+      headless = true;
+    } else if (option == "--script" && has_value) {
+      options.script = argv[++i];
+    } else {
+      std::fprintf(stderr, "vgasprite: unknown or incomplete option '%s'\n", argv[i]);
+      return std::nullopt;
+    }
+  }
+  if (headless != (options.script != nullptr)) {
+    std::fprintf(stderr, "vgasprite: --headless and --script go together\n");
+    return std::nullopt;
+  }
+  if (headless) options.mode = Mode::headless;
+  return options;
+}
+
+// Where the program finds its own files: beside the executable, in the share folder of
+// the installation it belongs to, and in the folder it was configured to install to.
+std::vector<std::filesystem::path> program_data_directories() {
+  std::vector<std::filesystem::path> directories;
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path folder = executable.parent_path();
+    directories.push_back(folder);
+    directories.push_back((folder / ".." / "share" / "vgasprite").lexically_normal());
+  }
+  directories.emplace_back(VGASPRITE_DATA_DIR);
+  return directories;
+}
+
+int run_window(const Options& options) {
+#ifdef VGASPRITE_HAVE_SDL
+  host::WindowOptions window;
+  window.scale = options.scale;
+  window.aspect_4_3 = options.aspect;
+  window.fullscreen = options.fullscreen;
+  return host::run_in_window(window);
+#else
+  (void)options;
+  std::fprintf(stderr,
+               "vgasprite: this build has no window; run it with --headless --script FILE\n");
+  return 2;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Options> options = parse_options(argc, argv);
+  if (!options) {
+    std::fputs(usage_text, stderr);
+    return 2;
+  }
+  if (options->mode == Mode::help) {
+    std::fputs(usage_text, stdout);
+    return 0;
+  }
+  platform::machine().dos.program_data_directories = program_data_directories();
+  const int status = options->mode == Mode::headless ? host::run_script_file(options->script)
+                                                     : run_window(*options);
+  std::fflush(stdout);
+  return status;
+}

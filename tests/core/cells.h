@@ -1,0 +1,67 @@
+// Checks of text cells and pixel areas in video memory, for the core tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace core_testing {
+
+// The cell shows the character as the text services paint it: the set bits of the
+// installed glyph in the colour (the console colour 7 unless told), every other pixel of
+// the cell in colour 0.
+inline ::testing::AssertionResult cell_shows(int row, int column, std::uint8_t character,
+                                             std::uint8_t colour = 7) {
+  const auto& font = platform::machine().vga.font;
+  for (int y = 0; y < 8; ++y) {
+    const std::uint8_t bits = font[character * 8 + y];
+    for (int x = 0; x < 8; ++x) {
+      const std::uint8_t expected = (bits & (0x80 >> x)) ? colour : 0;
+      const std::uint8_t actual = platform::pixel(column * 8 + x, row * 8 + y);
+      if (actual != expected) {
+        return ::testing::AssertionFailure()
+               << "cell row " << row << " column " << column << " (character " << int(character)
+               << "): pixel " << x << "," << y << " is " << int(actual) << ", expected "
+               << int(expected);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Each byte of the text (code page 437) in the cells from the column on.
+inline ::testing::AssertionResult text_shows(int row, int column, std::string_view text,
+                                             std::uint8_t colour = 7) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ::testing::AssertionResult result =
+        cell_shows(row, column + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), colour);
+    if (!result) return result;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Every pixel of the inclusive rectangle holds the colour.
+inline ::testing::AssertionResult area_is(int left, int top, int right, int bottom,
+                                          std::uint8_t colour) {
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      if (platform::pixel(x, y) != colour) {
+        return ::testing::AssertionFailure()
+               << "pixel " << x << "," << y << " is " << int(platform::pixel(x, y)) << ", expected "
+               << int(colour);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Every pixel of the cell holds the colour.
+inline ::testing::AssertionResult cell_is(int row, int column, std::uint8_t colour) {
+  return area_is(column * 8, row * 8, column * 8 + 7, row * 8 + 7, colour);
+}
+
+}  // namespace core_testing

@@ -1,0 +1,263 @@
+// The key dispatch of the editor screen, driven through the whole program.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/case_name.h"
+#include "core/cells.h"
+#include "core/cp437.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "editor/zoom.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "support/harness.h"
+
+namespace {
+
+using core_testing::area_is;
+using core_testing::text_shows;
+
+namespace scan {
+constexpr std::uint8_t escape = 0x01;
+constexpr std::uint8_t plus_main = 0x0D;
+constexpr std::uint8_t f1 = 0x3B;
+constexpr std::uint8_t f2 = 0x3C;
+constexpr std::uint8_t f3 = 0x3D;
+constexpr std::uint8_t f4 = 0x3E;
+constexpr std::uint8_t f5 = 0x3F;
+constexpr std::uint8_t f6 = 0x40;
+constexpr std::uint8_t home = 0x47;
+constexpr std::uint8_t up = 0x48;
+constexpr std::uint8_t keypad_minus = 0x4A;
+constexpr std::uint8_t left = 0x4B;
+constexpr std::uint8_t right = 0x4D;
+constexpr std::uint8_t keypad_plus = 0x4E;
+constexpr std::uint8_t end = 0x4F;
+constexpr std::uint8_t down = 0x50;
+constexpr std::uint8_t insert = 0x52;
+constexpr std::uint8_t delete_key = 0x53;
+constexpr std::uint8_t shift_f1 = 0x54;
+constexpr std::uint8_t shift_f2 = 0x55;
+constexpr std::uint8_t ctrl_f3 = 0x60;
+constexpr std::uint8_t alt_f4 = 0x6B;
+}  // namespace scan
+
+// Puts count 16 x 16 objects into the object buffer as the buffer operations would
+// leave them; object k is filled with colour k + 1.
+void store_objects(int count, int highlighted) {
+  auto& buffer = core::storage().object_buffer;
+  std::size_t at = 1;
+  for (int k = 0; k < count; ++k) {
+    buffer[at++] = core::object_separator;
+    buffer[at++] = 1;
+    for (int i = 0; i < 16 * 16; ++i) buffer[at++] = static_cast<std::uint8_t>(k + 1);
+  }
+  buffer[at] = core::buffer_terminator;
+  core::state().object_count = static_cast<std::uint8_t>(count);
+  core::set_bytes_used(static_cast<std::uint16_t>(at - 1));
+  core::state().highlighted_object = static_cast<std::uint8_t>(highlighted);
+}
+
+int ratio() {
+  return platform::machine().mouse.ratio_x;
+}
+
+// Mouse speed: the message for four pauses, then the new ratio in both directions.
+struct SpeedCase {
+  const char* name;
+  std::uint8_t scan_code;
+  const char* text;
+  int column;
+  int ratio;
+};
+
+class MouseSpeed : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(MouseSpeed, ShowsItsMessageThenSetsTheRatio) {
+  const SpeedCase& speed = GetParam();
+  testing_support::Harness harness;
+  bool message_seen = false;
+  bool ratio_unchanged_meanwhile = false;
+  harness.script().frames(2).key(speed.scan_code, 0).ms(100).call([&] {
+    message_seen = text_shows(22, speed.column, speed.text) &&
+                   text_shows(21, 15, core::cp437("╔══════════════════════╗"), 4);
+    ratio_unchanged_meanwhile = ratio() == 12;
+  });
+  harness.script().ms(1000).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_TRUE(message_seen);
+  EXPECT_TRUE(ratio_unchanged_meanwhile);
+  EXPECT_EQ(platform::machine().mouse.ratio_x, speed.ratio);
+  EXPECT_EQ(platform::machine().mouse.ratio_y, speed.ratio);
+  EXPECT_TRUE(area_is(0, 166, 319, 199, core::frame_color)) << "the message is gone";
+  EXPECT_EQ(platform::machine().mouse.show_counter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MouseSpeed,
+                         ::testing::Values(SpeedCase{"F2", scan::f2, "Fast mouse", 22, 10},
+                                           SpeedCase{"F3", scan::f3, "Medium mouse", 21, 20},
+                                           SpeedCase{"F4", scan::f4, "Slow mouse", 22, 40}),
+                         core_testing::case_name<SpeedCase>);
+
+// Function keys with Shift, Ctrl or Alt give other scan codes and start nothing.
+TEST(KeyDispatch, ModifiedFunctionKeysStartNothing) {
+  for (std::uint8_t code : {scan::shift_f1, scan::shift_f2, scan::ctrl_f3, scan::alt_f4}) {
+    testing_support::Harness harness;
+    harness.script().frames(2).key(code, 0).frames(70).end();
+    ASSERT_EQ(harness.run(), 0);
+    EXPECT_EQ(ratio(), 12) << "scan code " << int(code);
+    EXPECT_TRUE(area_is(0, 166, 319, 199, core::frame_color)) << "scan code " << int(code);
+  }
+}
+
+TEST(KeyDispatch, KeysTypedWhileACommandRunsAreDropped) {
+  testing_support::Harness harness;
+  harness.script().frames(2).key(scan::f2, 0).ms(50).key(scan::f4, 0).key(scan::f3, 0);
+  harness.script().ms(2000).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(ratio(), 10);
+  EXPECT_EQ(platform::machine().keyboard.count, 0u);
+}
+
+TEST(KeyDispatch, OneKeystrokePerPassTheRestOfTheQueueDropped) {
+  testing_support::Harness harness;
+  harness.script().frames(2).call([] {
+    // Both wait before the pass that looks at the keyboard.
+    platform::input::key_pressed(scan::f4, 0);
+    platform::input::key_pressed(scan::f2, 0);
+  });
+  harness.script().ms(2000).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(ratio(), 40);
+  EXPECT_EQ(platform::machine().keyboard.count, 0u);
+}
+
+// Keypad + is taken by its scan code; the + of the main block is another key.
+TEST(KeyDispatch, PlusOfTheMainBlockIsNotKeypadPlus) {
+  testing_support::Harness harness;
+  harness.script().frames(1).call([] { store_objects(3, 0); });
+  harness.script().frames(2).key(scan::plus_main, '+').frames(70).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(core::state().highlighted_object, 0);
+}
+
+// The buffer navigation keys, by object count and the highlighted object before.
+struct NavigationCase {
+  const char* name;
+  int objects;
+  int highlighted_before;
+  std::uint8_t scan_code;
+  int highlighted_after;
+};
+
+class Navigation : public ::testing::TestWithParam<NavigationCase> {};
+
+TEST_P(Navigation, MovesTheHighlight) {
+  const NavigationCase& step = GetParam();
+  testing_support::Harness harness;
+  harness.script().frames(1).call([&] { store_objects(step.objects, step.highlighted_before); });
+  harness.script().frames(2).key(step.scan_code, 0).ms(1000).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(core::state().highlighted_object, step.highlighted_after);
+  EXPECT_EQ(core::state().object_count, step.objects);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Navigation,
+    ::testing::Values(NavigationCase{"End", 3, 0, scan::end, 2},
+                      NavigationCase{"EndOnTheLast", 3, 2, scan::end, 2},
+                      NavigationCase{"Home", 3, 2, scan::home, 0},
+                      NavigationCase{"HomeOnTheFirst", 3, 0, scan::home, 0},
+                      NavigationCase{"EndWithOneObject", 1, 0, scan::end, 0},
+                      NavigationCase{"HomeWithOneObject", 1, 0, scan::home, 0},
+                      NavigationCase{"KeypadPlus", 3, 0, scan::keypad_plus, 1},
+                      NavigationCase{"KeypadPlusOnTheLast", 3, 2, scan::keypad_plus, 2},
+                      NavigationCase{"KeypadMinus", 3, 2, scan::keypad_minus, 1},
+                      NavigationCase{"KeypadMinusOnTheFirst", 3, 0, scan::keypad_minus, 0},
+                      NavigationCase{"EndWithEmptyBuffer", 0, 0, scan::end, 0},
+                      NavigationCase{"HomeWithEmptyBuffer", 0, 0, scan::home, 0},
+                      NavigationCase{"KeypadPlusWithEmptyBuffer", 0, 0, scan::keypad_plus, 0},
+                      NavigationCase{"KeypadMinusWithEmptyBuffer", 0, 0, scan::keypad_minus, 0}),
+    core_testing::case_name<NavigationCase>);
+
+// Delete and Insert, outside and inside repair mode: the object count afterwards.
+struct BufferKeyCase {
+  const char* name;
+  int objects;
+  bool in_repair;
+  std::uint8_t scan_code;
+  int objects_after;
+};
+
+class BufferKeys : public ::testing::TestWithParam<BufferKeyCase> {};
+
+TEST_P(BufferKeys, ChangeTheObjectCountOnlyWhenAllowed) {
+  const BufferKeyCase& step = GetParam();
+  testing_support::Harness harness;
+  harness.script().frames(1).call([&] { store_objects(step.objects, 0); });
+  // The REPAIR item takes the highlighted object into the editor.
+  if (step.in_repair) harness.script().frames(2).click(platform::button_left, 240, 100);
+  harness.script().frames(5).call(
+      [&] { ASSERT_EQ(core::state().repair_mode, step.in_repair ? 1 : 0); });
+  harness.script().key(step.scan_code, 0).ms(2000).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(core::state().object_count, step.objects_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BufferKeys,
+    ::testing::Values(BufferKeyCase{"Delete", 2, false, scan::delete_key, 1},
+                      BufferKeyCase{"DeleteInRepairMode", 2, true, scan::delete_key, 2},
+                      BufferKeyCase{"Insert", 2, false, scan::insert, 3},
+                      BufferKeyCase{"InsertIntoEmptyBuffer", 0, false, scan::insert, 0},
+                      BufferKeyCase{"InsertInRepairMode", 2, true, scan::insert, 2}),
+    core_testing::case_name<BufferKeyCase>);
+
+// Esc takes an object from the picture outside repair mode; in repair mode the first
+// Esc row does not hold and the last row ends repair mode.
+TEST(KeyDispatch, EscapeInRepairModeReachesTheLastRow) {
+  testing_support::Harness harness;
+  harness.script().frames(1).call([] { store_objects(2, 1); });
+  harness.script().frames(2).click(platform::button_left, 240, 100).frames(5);
+  harness.script().call([] { ASSERT_EQ(core::state().repair_mode, 1); });
+  harness.script().key(scan::escape, 27).ms(1000).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(core::state().repair_mode, 0);
+  EXPECT_EQ(core::state().object_count, 2);
+}
+
+// Mirror and slide keys move object pixel (1, 1) of the 32 x 32 object.
+struct MoveCase {
+  const char* name;
+  std::uint8_t scan_code;
+  int column;
+  int row;
+};
+
+class MirrorAndSlide : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MirrorAndSlide, MoveThePaintedPixel) {
+  const MoveCase& move = GetParam();
+  testing_support::Harness harness;
+  harness.script().frames(1).call([] { editor::paint_cell(1, 1, 5); });
+  harness.script().frames(2).key(move.scan_code, 0).frames(5).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(platform::pixel(150 + move.column, 8 + move.row), 5);
+  EXPECT_EQ(platform::pixel(4 * move.column + 2, 4 * move.row + 2), 5);
+  if (move.column != 1 || move.row != 1) {
+    EXPECT_EQ(platform::pixel(151, 9), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MirrorAndSlide,
+    ::testing::Values(MoveCase{"Left", scan::left, 0, 1}, MoveCase{"Right", scan::right, 2, 1},
+                      MoveCase{"Up", scan::up, 1, 0}, MoveCase{"Down", scan::down, 1, 2},
+                      MoveCase{"F5", scan::f5, 30, 1}, MoveCase{"F6", scan::f6, 1, 30},
+                      MoveCase{"F1StartsNoMove", scan::f1, 1, 1}),
+    core_testing::case_name<MoveCase>);
+
+}  // namespace

@@ -1,0 +1,194 @@
+// The start-up checks, the start palette and the two ways out of the editor.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/case_name.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "data/pc_tables.h"
+#include "pictures/exit_picture.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr std::uint8_t mark_low = pictures::exit_picture_mark & 0xFF;
+constexpr std::uint8_t mark_high = pictures::exit_picture_mark >> 8;
+
+// Runs the program with stdout captured; what it printed comes back in output.
+int run_capturing(testing_support::Harness& harness, std::string& output) {
+  ::testing::internal::CaptureStdout();
+  const int status = harness.run();
+  output = ::testing::internal::GetCapturedStdout();
+  return status;
+}
+
+// A failed check prints its message in the mode of the moment and ends with status 1. In
+// text mode the platform shows the text screen on standard output, in UTF-8.
+void expect_refused(testing_support::Harness& harness, const std::string& message) {
+  harness.script().frames(5).end();
+  std::string output;
+  EXPECT_EQ(run_capturing(harness, output), 1);
+  EXPECT_NE(output.find(message), std::string::npos) << output;
+  EXPECT_EQ(platform::machine().vga.mode, platform::mode_text);
+}
+
+struct InstallationCase {
+  const char* name;
+  bool present;
+  std::vector<std::uint8_t> contents;
+};
+
+class Installation : public ::testing::TestWithParam<InstallationCase> {};
+
+TEST_P(Installation, IncompleteInstallationIsRefusedBeforeTheModeChanges) {
+  testing_support::Harness harness;
+  const std::filesystem::path exit_picture = harness.directory() / "dorn.pcp";
+  std::filesystem::remove(exit_picture);
+  if (GetParam().present) harness.write_file("dorn.pcp", GetParam().contents);
+  expect_refused(harness, "Program is not complete.");
+  EXPECT_EQ(platform::machine().vga.cursor_row, 0);
+  EXPECT_EQ(platform::machine().beeps, 0u) << "refused before pal.pal is read";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExitPicture, Installation,
+    ::testing::Values(InstallationCase{"Missing", false, {}}, InstallationCase{"Empty", true, {}},
+                      InstallationCase{"OneByte", true, {mark_low}},
+                      InstallationCase{
+                          "WrongMark", true, {mark_low, static_cast<std::uint8_t>(mark_high ^ 1)}},
+                      InstallationCase{"BytesSwapped", true, {mark_high, mark_low, 0, 0}}),
+    core_testing::case_name<InstallationCase>);
+
+TEST(StartUp, TheMarkAloneIsEnoughToStart) {
+  testing_support::Harness harness;
+  harness.write_file("dorn.pcp", {mark_low, mark_high});
+  harness.script().frames(2).end();
+  EXPECT_EQ(harness.run(), 0);
+  EXPECT_EQ(platform::machine().vga.mode, platform::mode_13h);
+}
+
+TEST(StartUp, OldProcessorsAreRefused) {
+  for (platform::Cpu::Model model : {platform::Cpu::Model::i8086, platform::Cpu::Model::i80286}) {
+    testing_support::Harness harness;
+    platform::machine().cpu.model = model;
+    expect_refused(harness, "Program need 386 or ↑ procesor.");
+  }
+}
+
+struct DisplayCase {
+  const char* name;
+  bool supported;
+  std::uint8_t code;
+  bool accepted;
+};
+
+class Display : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(Display, OnlyVgaOrAnUnknownDisplayIsAccepted) {
+  testing_support::Harness harness;
+  platform::machine().vga.display_combination_supported = GetParam().supported;
+  platform::machine().vga.active_display = GetParam().code;
+  if (!GetParam().accepted) {
+    expect_refused(harness, "You need VGA card.");
+    return;
+  }
+  harness.script().frames(2).end();
+  EXPECT_EQ(harness.run(), 0);
+  EXPECT_EQ(platform::machine().vga.mode, platform::mode_13h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, Display,
+                         ::testing::Values(DisplayCase{"VgaMonochrome", true, 7, true},
+                                           DisplayCase{"VgaColour", true, 8, true},
+                                           DisplayCase{"Unrecognised", true, 255, true},
+                                           DisplayCase{"NoService", false, 2, true},
+                                           DisplayCase{"Cga", true, 2, false},
+                                           DisplayCase{"Ega", true, 4, false},
+                                           DisplayCase{"Mcga", true, 12, false}),
+                         core_testing::case_name<DisplayCase>);
+
+TEST(StartUp, WithoutAMouseDriverTheModeIsRestoredFirst) {
+  testing_support::Harness harness;
+  platform::machine().mouse.installed = false;
+  expect_refused(harness, "Mouse driver is not installed.");
+}
+
+TEST(StartUp, WithoutPalPalOneBeepAndTheStandardPalette) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  harness.script().frames(2).end();
+  EXPECT_EQ(harness.run(), 0);
+  EXPECT_EQ(harness.beeps(), 1u);
+  EXPECT_EQ(core::storage().palette, data::vga_mode13h_palette);
+}
+
+TEST(StartUp, PalPalBecomesTheEditorPaletteAndTheDisplayPalette) {
+  testing_support::Harness harness;
+  std::vector<std::uint8_t> palette(768);
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i % 61);
+  harness.write_file("pal.pal", palette);
+  harness.script().frames(2).end();
+  EXPECT_EQ(harness.run(), 0);
+  EXPECT_EQ(harness.beeps(), 0u);
+  const auto& dac = platform::machine().vga.dac;
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    EXPECT_EQ(core::storage().palette[i], palette[i]) << i;
+    const std::size_t entry = i / 3;
+    if (entry != core::highlight_color && entry != core::frame_color) {
+      EXPECT_EQ(dac[i], palette[i]) << i;
+    }
+  }
+}
+
+// The highlight color starts white and steps once per pass; 63 wraps to 0.
+TEST(MainLoop, HighlightColourStepsThroughTheGreys) {
+  testing_support::Harness harness;
+  std::vector<platform::Rgb> seen;
+  auto record = [&] { seen.push_back(platform::read_palette_register(core::highlight_color)); };
+  // Half a frame in, the first pass waits for its retrace: nothing has stepped yet.
+  // Each further reading falls one pass later.
+  harness.script().ms(7).call(record);
+  for (int i = 0; i < 4; ++i) harness.script().frames(1).call(record);
+  harness.script().end();
+  ASSERT_EQ(harness.run(), 0);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[0].red, 63);
+  EXPECT_EQ(seen[1].red, 0) << "63 wraps to 0";
+  for (std::size_t i = 1; i < seen.size(); ++i) {
+    const std::uint8_t expected = static_cast<std::uint8_t>((seen[i - 1].red + 1) % 64);
+    EXPECT_EQ(seen[i].red, expected) << i;
+    EXPECT_EQ(seen[i].green, expected) << i;
+    EXPECT_EQ(seen[i].blue, expected) << i;
+  }
+}
+
+// Ctrl-C and Ctrl-Break reach the break handler: the program ends without the EXIT
+// question, back in the video mode it found.
+struct BreakCase {
+  const char* name;
+  std::uint8_t scan_code;
+  std::uint8_t character;
+};
+
+class BreakKeys : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(BreakKeys, EndTheProgramAtOnce) {
+  testing_support::Harness harness;
+  bool ran_on = false;
+  harness.script().frames(3).key(GetParam().scan_code, GetParam().character).frames(3);
+  harness.script().call([&] { ran_on = true; }).frames(3).end();
+  EXPECT_EQ(harness.run(), 0);
+  EXPECT_FALSE(ran_on);
+  EXPECT_EQ(platform::machine().vga.mode, platform::mode_text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BreakKeys,
+                         ::testing::Values(BreakCase{"CtrlC", 0x2E, 3},
+                                           BreakCase{"CtrlBreak", 0, 0}),
+                         core_testing::case_name<BreakCase>);
+
+}  // namespace

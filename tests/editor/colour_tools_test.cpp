@@ -1,0 +1,248 @@
+// Colour replacement through the color square, and GET COLOR, through the whole program.
+#include "editor/colour_tools.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/case_name.h"
+#include "core/cells.h"
+#include "core/cp437.h"
+#include "core/state.h"
+#include "editor/editor_view.h"
+#include "editor/zoom.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+#include "support/harness.h"
+
+namespace {
+
+using core_testing::area_is;
+using core_testing::text_shows;
+using editor_testing::cell;
+using editor_testing::images_agree;
+using editor_testing::preview_image;
+using editor_testing::Spot;
+using editor_testing::swatch;
+
+constexpr std::uint8_t left = platform::button_left;
+constexpr std::uint8_t right = platform::button_right;
+
+class ColourTools : public ::testing::Test {
+ protected:
+  host::Timeline& script() { return harness.script(); }
+  void click(std::uint8_t button, Spot spot) { script().click(button, spot.x, spot.y); }
+  void paint(int colour, std::initializer_list<Spot> spots) {
+    click(left, swatch(colour));
+    for (const Spot& spot : spots) click(left, spot);
+  }
+  // The mode switch pauses twice; the next click comes after it.
+  void switch_get_color() {
+    click(left, editor_testing::get_color_item);
+    script().ms(400);
+  }
+  void run() {
+    script().frames(3).end();
+    ASSERT_EQ(harness.run(), 0);
+    EXPECT_EQ(platform::machine().mouse.show_counter, 0) << "every hide has its show";
+  }
+  testing_support::Harness harness;
+};
+
+// Every object pixel in the list has its colour, every other one is 0.
+::testing::AssertionResult object_shows(
+    std::initializer_list<std::tuple<int, int, std::uint8_t>> pixels) {
+  const editor_testing::Image image = preview_image();
+  for (int r = 0; r < image.height; ++r) {
+    for (int c = 0; c < image.width; ++c) {
+      std::uint8_t expected = 0;
+      for (const auto& [pc, pr, colour] : pixels) {
+        if (pc == c && pr == r) expected = colour;
+      }
+      if (image.at(c, r) != expected) {
+        return ::testing::AssertionFailure()
+               << "object pixel " << c << "," << r << " is " << int(image.at(c, r)) << ", expected "
+               << int(expected);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+bool choose_message_shown() {
+  return text_shows(22, 16, "CHOOSE DIFFERENT COLOR") &&
+         text_shows(21, 15, core::cp437("╔══════════════════════╗"), 4);
+}
+
+TEST_F(ColourTools, ReplacesColour40By41WithGrid7) {
+  click(right, swatch(7));
+  paint(40, {cell(0, 0), cell(3, 1)});
+  paint(41, {cell(2, 2)});
+  click(left, swatch(40));
+  click(left, editor_testing::color_square);
+  bool asked = false;
+  script().call([&] { asked = choose_message_shown() && core::state().replacement_mode == 1; });
+  click(left, swatch(41));
+  run();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(object_shows({{0, 0, 41}, {3, 1, 41}, {2, 2, 41}}));
+  EXPECT_TRUE(images_agree(7));
+  EXPECT_EQ(core::state().grid_color, 7);
+  EXPECT_EQ(core::state().actual_color, 41);
+  EXPECT_EQ(core::state().replacement_mode, 0);
+  EXPECT_TRUE(area_is(175, 110, 185, 120, 41));
+  EXPECT_EQ(platform::pixel(164, 140), core::highlight_color) << "the mark on 41";
+  EXPECT_FALSE(text_shows(22, 16, "CHOOSE DIFFERENT COLOR"));
+}
+
+// Grid lines in the old colour take the new one on the screen; the grid color field
+// keeps its value, and the size step keeps the colour the grid shows.
+TEST_F(ColourTools, GridInTheOldColourTakesTheNewOne) {
+  click(right, swatch(40));
+  paint(40, {cell(1, 1)});
+  click(left, editor_testing::color_square);
+  click(left, swatch(41));
+  bool replaced = false;
+  script().call([&] { replaced = images_agree(41) && core::state().grid_color == 40; });
+  click(left, editor_testing::clr_item);
+  run();
+  EXPECT_TRUE(replaced);
+  EXPECT_TRUE(object_shows({}));
+  EXPECT_TRUE(images_agree(41));
+  EXPECT_EQ(core::state().grid_color, 40);
+}
+
+class ReservedNewColour : public ColourTools, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReservedNewColour, ReplacesWith0) {
+  paint(40, {cell(1, 1)});
+  click(left, editor_testing::color_square);
+  click(left, swatch(GetParam()));
+  run();
+  EXPECT_TRUE(object_shows({}));
+  EXPECT_EQ(core::state().actual_color, 0);
+  EXPECT_TRUE(images_agree(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replacement, ReservedNewColour, ::testing::Values(170, 171));
+
+// While the colour is being chosen the menu is dead and the left button does not
+// paint, but the right button still erases.
+TEST_F(ColourTools, ReplacementModeStopsTheMenuAndPainting) {
+  script().call([] { editor::set_actual_size(1); });
+  paint(40, {cell(0, 0), cell(1, 0)});
+  click(left, editor_testing::color_square);
+  click(left, editor_testing::size_item);
+  click(left, cell(5, 5));
+  click(left, editor_testing::get_color_item);
+  click(right, cell(1, 0));
+  bool during = false;
+  script().call([&] {
+    during = core::state().size_index == 1 && core::state().get_color_mode == 0 &&
+             object_shows({{0, 0, 40}});
+  });
+  click(left, swatch(41));
+  run();
+  EXPECT_TRUE(during);
+  EXPECT_TRUE(object_shows({{0, 0, 41}}));
+  EXPECT_TRUE(images_agree(0));
+}
+
+// A second palette click at the same place as the one before the replacement counts.
+TEST_F(ColourTools, PaletteClickAtTheLastPositionFinishesTheReplacement) {
+  paint(41, {});
+  paint(40, {cell(0, 0)});
+  click(left, editor_testing::color_square);
+  click(left, swatch(40));
+  run();
+  EXPECT_EQ(core::state().replacement_mode, 0);
+  EXPECT_TRUE(object_shows({{0, 0, 40}}));
+}
+
+// GET COLOR: cell (1, 2) in colour 12 on a 16 x 16 object, the actual color 9 with its
+// mark, then one left click with the mode on.
+struct PickCase {
+  std::string name;
+  Spot spot;
+  int colour_after;
+  const char* number_shown;
+};
+
+class GetColorPick : public ColourTools, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(GetColorPick, TakesTheColourOfTheCellNotTheMark) {
+  const PickCase& pick = GetParam();
+  script().call([] { editor::set_actual_size(1); });
+  paint(12, {cell(1, 2)});
+  click(left, swatch(9));
+  switch_get_color();
+  bool label_on = false;
+  script().call([&] { label_on = text_shows(14, 25, "  GET COLOR ", 15); });
+  click(left, pick.spot);
+  run();
+  EXPECT_TRUE(label_on);
+  EXPECT_EQ(core::state().get_color_mode, 1);
+  EXPECT_EQ(core::state().actual_color, pick.colour_after);
+  EXPECT_TRUE(area_is(175, 110, 185, 120, static_cast<std::uint8_t>(pick.colour_after)));
+  EXPECT_TRUE(text_shows(14, 18, pick.number_shown));
+  EXPECT_EQ(platform::pixel(36, 140), core::highlight_color) << "the mark stays on 9";
+  EXPECT_EQ(platform::pixel(48, 140), 12);
+  EXPECT_TRUE(object_shows({{1, 2, 12}})) << "nothing painted";
+  EXPECT_TRUE(images_agree(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, GetColorPick,
+                         ::testing::Values(PickCase{"MiddleOfTheCell", {6, 10}, 12, " 12"},
+                                           PickCase{"GridLineX8", {8, 10}, 12, " 12"},
+                                           PickCase{"GridLineBelow", {6, 12}, 12, " 12"},
+                                           PickCase{"EmptyCell", cell(4, 4), 0, "  0"},
+                                           PickCase{"OutsideTheObject", {100, 100}, 9, "  9"}),
+                         core_testing::case_name<PickCase>);
+
+TEST_F(ColourTools, GetColorPicksOnlyAtANewPosition) {
+  paint(12, {cell(1, 2)});
+  switch_get_color();
+  click(left, {6, 10});
+  script().call([] { editor::set_actual_color(9); });
+  click(left, {6, 10});
+  bool same_spot_ignored = false;
+  script().call([&] { same_spot_ignored = core::state().actual_color == 9; });
+  click(left, {7, 10});
+  run();
+  EXPECT_TRUE(same_spot_ignored);
+  EXPECT_EQ(core::state().actual_color, 12);
+}
+
+TEST_F(ColourTools, RightClickEndsGetColorAndErasesNothing) {
+  paint(12, {cell(1, 2)});
+  switch_get_color();
+  click(right, cell(1, 2));
+  run();
+  EXPECT_EQ(core::state().get_color_mode, 0);
+  EXPECT_TRUE(text_shows(14, 25, "  GET COLOR ", 7));
+  EXPECT_TRUE(object_shows({{1, 2, 12}}));
+  EXPECT_EQ(core::state().grid_color, 0);
+}
+
+// The GET COLOR item again switches the mode off; the left button paints once more.
+// The click on the empty cell picked colour 0, so 12 is chosen again, at another pixel
+// of its swatch: a palette click at the last palette position does nothing.
+TEST_F(ColourTools, GetColorItemSwitchesTheModeOff) {
+  click(left, swatch(12));
+  switch_get_color();
+  click(left, cell(3, 3));
+  bool not_painted = false;
+  script().call([&] { not_painted = object_shows({}); });
+  switch_get_color();
+  click(left, {swatch(12).x + 1, swatch(12).y});
+  click(left, cell(4, 4));
+  run();
+  EXPECT_TRUE(not_painted);
+  EXPECT_EQ(core::state().get_color_mode, 0);
+  EXPECT_TRUE(text_shows(14, 25, "  GET COLOR ", 7));
+  EXPECT_TRUE(object_shows({{4, 4, 12}}));
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The menu pass: which click becomes which command, in which order, under which
+// condition, through the whole program.
+#include "editor/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/case_name.h"
+#include "core/cells.h"
+#include "core/cp437.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "editor/editor_view.h"
+#include "editor/zoom.h"
+#include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+#include "support/harness.h"
+
+namespace {
+
+using core_testing::text_shows;
+using editor_testing::Spot;
+
+constexpr std::uint8_t left = platform::button_left;
+
+constexpr Spot exit_item{215, 20};
+constexpr Spot load_item{260, 20};
+constexpr Spot put_item{215, 35};
+constexpr Spot save_item{260, 35};
+constexpr Spot take_item{250, 50};
+constexpr Spot del_item{215, 67};
+constexpr Spot anim_item{260, 67};
+constexpr Spot next_item{265, 84};
+constexpr Spot repair_item{250, 100};
+constexpr Spot ins_item{160, 84};
+constexpr Spot right_arrow_item{180, 100};
+
+// count 16 x 16 objects in the object buffer, object k filled with colour k + 1, as
+// the buffer operations would leave them.
+void store_objects(int count) {
+  auto& buffer = core::storage().object_buffer;
+  std::size_t at = 1;
+  for (int k = 0; k < count; ++k) {
+    buffer[at++] = core::object_separator;
+    buffer[at++] = 1;
+    for (int i = 0; i < 16 * 16; ++i) buffer[at++] = static_cast<std::uint8_t>(k + 1);
+  }
+  buffer[at] = core::buffer_terminator;
+  core::state().object_count = static_cast<std::uint8_t>(count);
+  core::set_bytes_used(static_cast<std::uint16_t>(at - 1));
+}
+
+std::vector<std::uint8_t> screen() {
+  const std::uint8_t* memory = platform::video_memory();
+  return {memory, memory + platform::screen_bytes};
+}
+
+std::vector<std::uint8_t> screen_above_the_strip() {
+  const std::uint8_t* memory = platform::video_memory();
+  return {memory, memory + 166 * platform::screen_width};
+}
+
+class Menu : public ::testing::Test {
+ protected:
+  host::Timeline& script() { return harness.script(); }
+  void click(Spot spot) { script().click(left, spot.x, spot.y); }
+  // The mode switch pauses twice; the next click comes after it.
+  void switch_get_color() {
+    click(editor_testing::get_color_item);
+    script().ms(400);
+  }
+  void run() {
+    script().frames(3).end();
+    ASSERT_EQ(harness.run(), 0);
+    EXPECT_EQ(platform::machine().mouse.show_counter, 0) << "every hide has its show";
+  }
+  testing_support::Harness harness;
+};
+
+// Apart from the strip, which is redrawn under the question.
+TEST(MenuExit, AnsweredWithAnotherKeyLeavesTheEditorAsItWas) {
+  for (const char* answer : {"n", "Esc", "Enter", "Z"}) {
+    testing_support::Harness exit_harness;
+    host::Timeline& timeline = exit_harness.script();
+    std::vector<std::uint8_t> before;
+    bool asked = false;
+    timeline.frames(2).call([&] { before = screen_above_the_strip(); });
+    timeline.click(left, exit_item.x, exit_item.y).ms(100).call([&] {
+      asked = text_shows(21, 0, core::cp437("╔═════════════╗")) &&
+              text_shows(22, 0, core::cp437("║ARE YOU SURE?║")) &&
+              text_shows(23, 0, core::cp437("╚═════════════╝")) &&
+              text_shows(24, 0, std::string(16, ' '));
+    });
+    ASSERT_TRUE(timeline.key(answer));
+    timeline.ms(200).end();
+    ASSERT_EQ(exit_harness.run(), 0);
+    EXPECT_TRUE(asked) << answer;
+    EXPECT_EQ(platform::machine().vga.mode, platform::mode_13h) << answer;
+    EXPECT_EQ(screen_above_the_strip(), before) << answer;
+  }
+}
+
+TEST(MenuExit, AnsweredWithYEndsTheProgram) {
+  for (const char* answer : {"y", "Y"}) {
+    testing_support::Harness exit_harness;
+    host::Timeline& timeline = exit_harness.script();
+    timeline.frames(2).click(left, exit_item.x, exit_item.y).ms(100);
+    ASSERT_TRUE(timeline.key(answer));
+    bool still_running = false;
+    timeline.ms(2000).call([&] { still_running = true; }).end();
+    exit_harness.run();
+    EXPECT_FALSE(still_running) << answer;
+    EXPECT_EQ(platform::machine().vga.mode, platform::mode_text) << answer;
+  }
+}
+
+// Places that do nothing at all in a state: the screen and the buffer stay as they were.
+struct DeadCase {
+  std::string name;
+  Spot place;
+  int objects;
+  std::uint8_t repair_mode;
+};
+
+class DeadItem : public Menu, public ::testing::WithParamInterface<DeadCase> {};
+
+TEST_P(DeadItem, ChangesNothing) {
+  const DeadCase& dead = GetParam();
+  std::vector<std::uint8_t> before;
+  std::vector<std::uint8_t> buffer_before;
+  script().frames(2).call([&] {
+    store_objects(dead.objects);
+    core::state().repair_mode = dead.repair_mode;
+    before = screen();
+    buffer_before.assign(core::storage().object_buffer.begin(),
+                         core::storage().object_buffer.end());
+  });
+  click(dead.place);
+  script().ms(1500);
+  run();
+  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(std::vector<std::uint8_t>(core::storage().object_buffer.begin(),
+                                      core::storage().object_buffer.end()),
+            buffer_before);
+  EXPECT_EQ(core::state().object_count, dead.objects);
+  EXPECT_EQ(core::state().size_index, 9);
+  EXPECT_EQ(core::state().highlighted_object, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, DeadItem,
+    ::testing::Values(
+        DeadCase{"ExitInRepair", exit_item, 2, 1}, DeadCase{"SaveInRepair", save_item, 2, 1},
+        DeadCase{"LoadInRepair", load_item, 2, 1}, DeadCase{"DelInRepair", del_item, 2, 1},
+        DeadCase{"AnimInRepair", anim_item, 2, 1}, DeadCase{"RepairInRepair", repair_item, 2, 1},
+        DeadCase{"PreviewInRepair", editor_testing::preview_item, 2, 1},
+        DeadCase{"SizeItemInRepair", editor_testing::size_item, 2, 1},
+        DeadCase{"InsInRepair", ins_item, 2, 1}, DeadCase{"TakeWhenEmpty", take_item, 0, 0},
+        DeadCase{"RepairWhenEmpty", repair_item, 0, 0}, DeadCase{"NextWhenEmpty", next_item, 0, 0},
+        DeadCase{"RightArrowWhenEmpty", right_arrow_item, 0, 0}),
+    core_testing::case_name<DeadCase>);
+
+// Growing is a menu command; at 32 x 32 it only redraws the grid.
+TEST_F(Menu, GrowingStepsThroughTheSizes) {
+  script().call([] { editor::set_actual_size(1); });
+  for (int i = 0; i < 3; ++i) click(editor_testing::size_item);
+  run();
+  EXPECT_EQ(core::state().size_index, 4);
+  EXPECT_TRUE(text_shows(8, 18, core::cp437("16x24║")));
+  EXPECT_TRUE(editor_testing::images_agree(0));
+}
+
+// With GET COLOR on and no objects, TAKE does not apply and the pick takes the click.
+TEST_F(Menu, GetColorPickOnTakeWithAnEmptyBuffer) {
+  click(editor_testing::swatch(9));
+  switch_get_color();
+  click(take_item);
+  run();
+  // The pick reads the top-left pixel of the 4 x 4 raster cell under the pointer.
+  EXPECT_EQ(core::state().actual_color, platform::pixel(249, 49));
+  EXPECT_EQ(core::state().size_index, 9);
+}
+
+// With GET COLOR on, a click on INS at a new position is a pick first and its pass
+// ends there; only the next pass at the same position (the button held on) reaches
+// INS, which with no objects is PUT. Had INS come first, its message would outlast the
+// press and there would be no pick.
+TEST_F(Menu, GetColorPickComesBeforeIns) {
+  switch_get_color();
+  script().call([] { editor::set_actual_color(9); });
+  click(ins_item);
+  script().ms(1500);
+  run();
+  EXPECT_EQ(core::state().actual_color, platform::pixel(157, 81)) << "the pick's raster pixel";
+  EXPECT_NE(core::state().actual_color, 9);
+  EXPECT_EQ(core::state().object_count, 1);
+}
+
+// A command acts on every pass the button is down: two clicks at one pixel store two
+// objects, holding PUT stores one after each message.
+TEST_F(Menu, PutActsOnEveryPassTheButtonIsDown) {
+  click(put_item);
+  script().ms(1000);
+  click(put_item);
+  int after_two_clicks = -1;
+  script().ms(1000).call([&] { after_two_clicks = core::state().object_count; });
+  script().move(put_item.x, put_item.y).press(left).ms(2000).release().ms(1000);
+  run();
+  EXPECT_EQ(after_two_clicks, 2);
+  EXPECT_GE(core::state().object_count, 4);
+}
+
+// With one object ANIM only redraws the strip: the rest of the screen stays.
+TEST_F(Menu, AnimWithOneObjectOnlyRedrawsTheStrip) {
+  std::vector<std::uint8_t> before;
+  script().frames(2).call([&] {
+    store_objects(1);
+    before = screen_above_the_strip();
+  });
+  click(anim_item);
+  script().ms(500);
+  run();
+  EXPECT_EQ(screen_above_the_strip(), before);
+}
+
+}  // namespace

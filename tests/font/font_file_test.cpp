@@ -1,0 +1,81 @@
+// char.chr: the font table written over the start of the file.
+#include "font/font_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/storage.h"
+#include "support/harness.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct SaveCase {
+  const char* name;
+  std::optional<std::size_t> existing_bytes;
+  std::size_t file_bytes_after;
+};
+
+class SaveFontFile : public ::testing::TestWithParam<SaveCase> {};
+
+// An edited table, so that the file cannot match by chance.
+void edit_font_table() {
+  std::array<std::uint8_t, 2048>& table = core::storage().font_table;
+  for (std::size_t i = 0; i < table.size(); i += 7) table[i] = static_cast<std::uint8_t>(i);
+}
+
+TEST_P(SaveFontFile, WritesTheTableOverTheStartOfTheFile) {
+  testing_support::Harness harness;
+  constexpr std::uint8_t old_byte = 0x5C;
+  if (GetParam().existing_bytes)
+    harness.write_file("char.chr", Bytes(*GetParam().existing_bytes, old_byte));
+  harness.attach();
+  edit_font_table();
+  EXPECT_TRUE(font::save_font_file());
+  const Bytes file = harness.read_file("char.chr");
+  ASSERT_EQ(file.size(), GetParam().file_bytes_after);
+  const std::array<std::uint8_t, 2048>& table = core::storage().font_table;
+  EXPECT_TRUE(std::equal(table.begin(), table.end(), file.begin()));
+  EXPECT_TRUE(std::all_of(file.begin() + 2048, file.end(), [](auto b) { return b == old_byte; }));
+  EXPECT_EQ(harness.beeps(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(CharChr, SaveFontFile,
+                         ::testing::Values(SaveCase{"Missing", std::nullopt, 2048},
+                                           SaveCase{"Empty", 0, 2048},
+                                           SaveCase{"Shorter", 100, 2048},
+                                           SaveCase{"Exact", 2048, 2048},
+                                           SaveCase{"Longer", 3000, 3000}),
+                         [](const ::testing::TestParamInfo<SaveCase>& instance) {
+                           return std::string(instance.param.name);
+                         });
+
+TEST(SaveFontFile, TwoSavesInARowWriteTheSameBytes) {
+  testing_support::Harness harness;
+  harness.attach();
+  edit_font_table();
+  ASSERT_TRUE(font::save_font_file());
+  const Bytes first = harness.read_file("char.chr");
+  ASSERT_TRUE(font::save_font_file());
+  EXPECT_EQ(harness.read_file("char.chr"), first);
+}
+
+TEST(SaveFontFile, ACharChrThatCannotBeOpenedBeepsAndFails) {
+  testing_support::Harness harness;
+  std::filesystem::create_directory(harness.directory() / "char.chr");
+  harness.attach();
+  const std::array<std::uint8_t, 2048> before = core::storage().font_table;
+  EXPECT_FALSE(font::save_font_file());
+  EXPECT_EQ(harness.beeps(), 1u);
+  EXPECT_EQ(core::storage().font_table, before);
+}
+
+}  // namespace

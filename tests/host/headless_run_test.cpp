@@ -1,0 +1,177 @@
+// The script command end to end: the program runs headless, and shot and dump show
+// what it put on the screen.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr std::size_t dump_bytes = 64000 + 768 + 2048;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+Picture read_png(const std::filesystem::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    picture = Picture{static_cast<int>(image.width), static_cast<int>(image.height), rgb};
+  }
+  png_image_free(&image);
+  return picture;
+}
+
+// Writes the script into the harness's directory and runs it as the command does.
+int run_script(testing_support::Harness& harness, const std::string& text) {
+  const std::string bytes = text;
+  harness.write_file("test.script", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  return host::run_script_file("test.script");
+}
+
+// Pressing and dragging in the zoom area, then a click on the palette set.
+constexpr const char* drawing_script =
+    "frames 5\n"
+    "move 60 60\n"
+    "press left\n"
+    "frames 4\n"
+    "move 90 70\n"
+    "frames 4\n"
+    "release\n"
+    "click left 200 150\n"
+    "frames 10\n"
+    "dump screen.bin\n";
+
+TEST(HeadlessRun, ShotAndDumpShowTheScreenAsTheProgramLeftIt) {
+  testing_support::Harness harness;
+  ASSERT_EQ(run_script(harness, "frames 10\nshot screen.png\ndump screen.bin\n"), 0);
+
+  const std::vector<std::uint8_t> dump = harness.read_file("screen.bin");
+  ASSERT_EQ(dump.size(), dump_bytes);
+  const platform::Vga& vga = platform::machine().vga;
+  ASSERT_EQ(vga.mode, platform::mode_13h);
+  EXPECT_TRUE(std::equal(vga.memory.begin(), vga.memory.end(), dump.begin()));
+  EXPECT_TRUE(std::equal(vga.dac.begin(), vga.dac.end(), dump.begin() + 64000));
+  EXPECT_TRUE(std::equal(vga.font.begin(), vga.font.end(), dump.begin() + 64000 + 768));
+
+  const Picture shot = read_png(harness.directory() / "screen.png");
+  ASSERT_EQ(shot.width, 320);
+  ASSERT_EQ(shot.height, 200);
+  // Every pixel is video memory through the DAC, except under the pointer.
+  const int pointer_x = platform::machine().mouse.x / 2;
+  const int pointer_y = platform::machine().mouse.y;
+  int differing = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      if (x >= pointer_x && x < pointer_x + 16 && y >= pointer_y && y < pointer_y + 16) continue;
+      const std::uint8_t index = dump[static_cast<std::size_t>(y * 320 + x)];
+      const std::uint8_t* rgb = &shot.rgb[static_cast<std::size_t>((y * 320 + x) * 3)];
+      for (int c = 0; c < 3; ++c) {
+        const std::uint8_t expected = platform::dac_to_8bit(dump[64000 + index * 3u + c]);
+        if (rgb[c] != expected) ++differing;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(HeadlessRun, TheSameScriptGivesTheSameScreen) {
+  std::vector<std::uint8_t> first;
+  {
+    testing_support::Harness harness;
+    ASSERT_EQ(run_script(harness, drawing_script), 0);
+    first = harness.read_file("screen.bin");
+  }
+  testing_support::Harness harness;
+  ASSERT_EQ(run_script(harness, drawing_script), 0);
+  ASSERT_EQ(first.size(), dump_bytes);
+  EXPECT_EQ(harness.read_file("screen.bin"), first);
+}
+
+TEST(HeadlessRun, AProgramThatEndsFirstReturnsItsStatus) {
+  testing_support::Harness harness;
+  std::filesystem::remove(harness.directory() / "dorn.pcp");
+  ::testing::internal::CaptureStdout();
+  const int status = run_script(harness, "frames 10\ndump screen.bin\n");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(printed.find("Program is not complete."), std::string::npos) << printed;
+  EXPECT_FALSE(harness.file_exists("screen.bin")) << "the script did not run on";
+}
+
+TEST(HeadlessRun, AScriptErrorStopsBeforeTheProgramStarts) {
+  testing_support::Harness harness;
+  ::testing::internal::CaptureStderr();
+  const int status = run_script(harness, "dump early.bin\nframes 2\nclick middle 1 1\n");
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(printed.find("script:3: bad button 'middle'"), std::string::npos) << printed;
+  EXPECT_EQ(platform::machine().vga.mode, platform::mode_text) << "the program never started";
+  EXPECT_FALSE(harness.file_exists("early.bin"));
+}
+
+TEST(HeadlessRun, AMissingScriptFails) {
+  testing_support::Harness harness;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(host::run_script_file("absent.script"), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("absent.script"), std::string::npos);
+}
+
+TEST(HeadlessRun, AFileThatCannotBeWrittenFailsTheRun) {
+  testing_support::Harness harness;
+  ::testing::internal::CaptureStderr();
+  const int status = run_script(harness, "frames 2\nshot no/such/dir.png\ndump fine.bin\n");
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(printed.find("script:2: cannot write no/such/dir.png"), std::string::npos) << printed;
+  EXPECT_EQ(harness.read_file("fine.bin").size(), dump_bytes) << "the run went on";
+}
+
+// The command itself, as a user starts it. Its own dorn.pcp lies beside the executable.
+int run_command(const testing_support::Harness& harness, const std::string& arguments) {
+  const std::string command = "cd '" + harness.directory().string() +
+                              "' && '" VGASPRITE_BINARY "' " + arguments + " >/dev/null 2>&1";
+  const int result = std::system(command.c_str());
+  return WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+}
+
+TEST(Command, RunsAScriptHeadlessWithTheExitPictureOfTheInstallation) {
+  testing_support::Harness harness;
+  std::filesystem::remove(harness.directory() / "dorn.pcp");
+  const std::string script = "frames 3\ndump screen.bin\n";
+  harness.write_file("test.script", std::vector<std::uint8_t>(script.begin(), script.end()));
+  EXPECT_EQ(run_command(harness, "--headless --script test.script"), 0);
+  EXPECT_EQ(harness.read_file("screen.bin").size(), dump_bytes);
+}
+
+TEST(Command, OptionsAreChecked) {
+  testing_support::Harness harness;
+  struct Case {
+    const char* arguments;
+    int status;
+  };
+  for (const Case& c :
+       {Case{"--help", 0}, Case{"--frobnicate", 2}, Case{"--scale", 2}, Case{"--scale 0", 2},
+        Case{"--scale x3", 2}, Case{"--headless", 2}, Case{"--script test.script", 2},
+        Case{"--headless --script", 2}, Case{"--headless --script missing.script", 2}}) {
+    EXPECT_EQ(run_command(harness, c.arguments), c.status) << c.arguments;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Reading scripts: what each command adds to the timeline, and the errors.
+#include "host/headless/script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/mouse.h"
+
+namespace {
+
+using host::frame_ns;
+using Kind = host::InputEvent::Kind;
+
+host::Script parsed(const std::string& text) {
+  std::string error;
+  std::optional<host::Script> script = host::parse_script(text, error);
+  EXPECT_TRUE(script) << error;
+  return script ? std::move(*script) : host::Script{};
+}
+
+TEST(Script, CommandsAddTheirEventsAtTheRunningTime) {
+  const host::Script script = parsed(
+      "# a comment line\n"
+      "\n"
+      "frames 2\n"
+      "  move 319 199   # the last pixel\n"
+      "ms 7\r\n"
+      "press both\n"
+      "release\n"
+      "click right 0 0\n"
+      "key Shift+F1\n"
+      "shot screen.png\n"
+      "dump screen.bin\n");
+  const auto& events = script.timeline.events();
+  ASSERT_EQ(events.size(), 9u);
+  const host::Nanoseconds pressed = frame_ns(2) + 7'000'000;
+  const host::Nanoseconds clicked = pressed + 2 * frame_ns(3);
+  struct Expected {
+    host::Nanoseconds time;
+    Kind kind;
+  };
+  const Expected expected[] = {
+      {frame_ns(2), Kind::move}, {pressed, Kind::buttons}, {pressed, Kind::buttons},
+      {pressed, Kind::move},     {pressed, Kind::buttons}, {pressed + frame_ns(3), Kind::buttons},
+      {clicked, Kind::key},      {clicked, Kind::call},    {clicked, Kind::call},
+  };
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].time, expected[i].time) << "event " << i;
+    EXPECT_EQ(events[i].kind, expected[i].kind) << "event " << i;
+  }
+  EXPECT_EQ(events[0].x, 319);
+  EXPECT_EQ(events[0].y, 199);
+  EXPECT_EQ(events[1].buttons, platform::button_left | platform::button_right);
+  EXPECT_EQ(events[2].buttons, 0);
+  EXPECT_EQ(events[4].buttons, platform::button_right);
+  EXPECT_EQ(events[6].scan_code, 0x54);
+  EXPECT_EQ(script.timeline.now(), clicked);
+}
+
+TEST(Script, TypeTakesTheRestOfTheLineAfterOneBlank) {
+  struct Case {
+    const char* line;
+    std::string typed;
+  };
+  for (const Case& c : {Case{"type abc", "abc"}, Case{"type  x # y", " x # y"},
+                        Case{"  type A!", "A!"}, Case{"type #\r", "#"}}) {
+    std::string error;
+    const std::optional<host::Script> script = host::parse_script(c.line, error);
+    ASSERT_TRUE(script) << c.line << ": " << error;
+    std::string typed;
+    for (const host::InputEvent& event : script->timeline.events()) {
+      EXPECT_EQ(event.kind, Kind::key);
+      typed += static_cast<char>(event.character);
+    }
+    EXPECT_EQ(typed, c.typed) << c.line;
+  }
+}
+
+struct ErrorCase {
+  const char* name;
+  const char* text;
+  const char* message;  // the start of the message
+};
+
+class ScriptErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ScriptErrors, NameTheLineAndAddNothing) {
+  std::string error;
+  EXPECT_FALSE(host::parse_script(GetParam().text, error));
+  EXPECT_EQ(error.rfind(GetParam().message, 0), 0u) << error;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors, ::testing::Values(
+    ErrorCase{"UnknownCommand", "frames 1\nwiggle 3\n", "script:2: unknown command 'wiggle'"},
+    ErrorCase{"CommandsAreLowerCase", "Frames 1", "script:1: unknown command"},
+    ErrorCase{"MissingNumber", "frames", "script:1: frames takes 1 argument"},
+    ErrorCase{"ExtraArgument", "\n\nrelease now", "script:3: release takes 0 arguments"},
+    ErrorCase{"NegativeFrames", "frames -1", "script:1: bad number '-1'"},
+    ErrorCase{"NotANumber", "ms 1.5", "script:1: bad number '1.5'"},
+    ErrorCase{"HugeNumber", "ms 99999999999999999999", "script:1: bad number"},
+    ErrorCase{"PixelColumnOff", "move 320 0", "script:1: bad number '320'"},
+    ErrorCase{"PixelRowOff", "move 0 200", "script:1: bad number '200'"},
+    ErrorCase{"ClickMissingY", "click left 3", "script:1: click takes 3 arguments"},
+    ErrorCase{"ClickBoth", "click both 3 3", "script:1: bad button 'both'"},
+    ErrorCase{"PressMiddle", "press middle", "script:1: bad button 'middle'"},
+    ErrorCase{"UnknownKey", "key Escape", "script:1: unknown key 'Escape'"},
+    ErrorCase{"KeyWithoutName", "key # Esc", "script:1: key takes 1 argument"},
+    ErrorCase{"TypeNothing", "type", "script:1: type needs text"},
+    ErrorCase{"TypeOnlyTheBlank", "type ", "script:1: type needs text"},
+    ErrorCase{"TypeNonAscii", "type caf\xC3\xA9", "script:1: no key types character 195"},
+    ErrorCase{"TypeTab", "type \t", "script:1: no key types character 9"},
+    ErrorCase{"ShotWithoutFile", "shot", "script:1: shot takes 1 argument"},
+    ErrorCase{"DumpTwoFiles", "dump a b", "script:1: dump takes 1 argument"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& instance) {
+      return std::string(instance.param.name);
+    });
+// clang-format on
+
+}  // namespace

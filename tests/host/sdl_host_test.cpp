@@ -1,0 +1,371 @@
+// The window host: its key table, the letterbox mapping, the changed rectangles, the
+// scaling, and two runs of the whole program on SDL's dummy drivers.
+#if VGASPRITE_HAVE_SDL
+
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/sdl/beeper.h"
+#include "host/sdl/key_map.h"
+#include "host/sdl/presentation.h"
+#include "platform/machine.h"
+#include "support/harness.h"
+
+namespace {
+
+using host::sdl::Aspect;
+using host::sdl::Layout;
+using host::sdl::Picture;
+using host::sdl::Point;
+using host::sdl::Rect;
+
+// --- Keys ------------------------------------------------------------------------------
+
+struct KeyCase {
+  const char* name;
+  SDL_Scancode key;
+  Uint16 modifiers;
+  std::optional<std::uint16_t> word;  // scan code * 256 + character, none for no keystroke
+};
+
+class KeyTable : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, GivesTheBiosKeystroke) {
+  const KeyCase& c = GetParam();
+  const std::optional<platform::Keystroke> keystroke = host::sdl::pc_keystroke(c.key, c.modifiers);
+  ASSERT_EQ(keystroke.has_value(), c.word.has_value());
+  if (!keystroke) return;
+  EXPECT_EQ(keystroke->scan_code, *c.word >> 8);
+  EXPECT_EQ(keystroke->character, *c.word & 0xFF);
+}
+
+constexpr Uint16 none = KMOD_NONE;
+constexpr Uint16 shift = KMOD_LSHIFT;
+constexpr Uint16 ctrl = KMOD_LCTRL;
+constexpr Uint16 alt = KMOD_LALT;
+constexpr Uint16 caps = KMOD_CAPS;
+constexpr Uint16 num = KMOD_NUM;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTable,
+    testing::Values(
+        // Function keys: every modifier gives another scan code.
+        KeyCase{"F1", SDL_SCANCODE_F1, none, 0x3B00},
+        KeyCase{"ShiftF1", SDL_SCANCODE_F1, shift, 0x5400},
+        KeyCase{"CtrlF1", SDL_SCANCODE_F1, ctrl, 0x5E00},
+        KeyCase{"AltF1", SDL_SCANCODE_F1, alt, 0x6800},
+        KeyCase{"RightAltF1", SDL_SCANCODE_F1, KMOD_RALT, 0x6800},
+        KeyCase{"F10", SDL_SCANCODE_F10, none, 0x4400},
+        KeyCase{"F12", SDL_SCANCODE_F12, none, 0x8600},
+        // Letters: one scan code, the case from Shift and Caps Lock.
+        KeyCase{"J", SDL_SCANCODE_J, none, 0x246A},
+        KeyCase{"ShiftJ", SDL_SCANCODE_J, shift, 0x244A},
+        KeyCase{"CapsJ", SDL_SCANCODE_J, caps, 0x244A},
+        KeyCase{"CapsShiftJ", SDL_SCANCODE_J, caps | shift, 0x246A},
+        KeyCase{"CtrlJ", SDL_SCANCODE_J, ctrl, 0x240A},
+        KeyCase{"AltJ", SDL_SCANCODE_J, alt, 0x2400},
+        KeyCase{"AltWinsOverCtrl", SDL_SCANCODE_A, ctrl | alt, 0x1E00},
+        KeyCase{"CtrlC", SDL_SCANCODE_C, ctrl, 0x2E03},
+        KeyCase{"CtrlBreak", SDL_SCANCODE_PAUSE, ctrl, 0x0000},
+        KeyCase{"PauseAlone", SDL_SCANCODE_PAUSE, none, std::nullopt},
+        // Keys with a character of their own.
+        KeyCase{"Esc", SDL_SCANCODE_ESCAPE, none, 0x011B},
+        KeyCase{"Enter", SDL_SCANCODE_RETURN, none, 0x1C0D},
+        KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, none, 0x1C0D},
+        KeyCase{"Backspace", SDL_SCANCODE_BACKSPACE, none, 0x0E08},
+        KeyCase{"Tab", SDL_SCANCODE_TAB, none, 0x0F09},
+        KeyCase{"Space", SDL_SCANCODE_SPACE, none, 0x3920},
+        KeyCase{"CtrlSpace", SDL_SCANCODE_SPACE, ctrl, 0x3920},
+        KeyCase{"KeypadPlus", SDL_SCANCODE_KP_PLUS, none, 0x4E2B},
+        KeyCase{"KeypadMinus", SDL_SCANCODE_KP_MINUS, none, 0x4A2D},
+        KeyCase{"KeypadTimes", SDL_SCANCODE_KP_MULTIPLY, none, 0x372A},
+        // Digits and punctuation with their shifted forms.
+        KeyCase{"One", SDL_SCANCODE_1, none, 0x0231},
+        KeyCase{"ShiftOne", SDL_SCANCODE_1, shift, 0x0221},
+        KeyCase{"CtrlOne", SDL_SCANCODE_1, ctrl, std::nullopt},
+        KeyCase{"CtrlTwo", SDL_SCANCODE_2, ctrl, 0x0300},
+        KeyCase{"Zero", SDL_SCANCODE_0, none, 0x0B30},
+        KeyCase{"CapsDoesNotShiftDigits", SDL_SCANCODE_9, caps, 0x0A39},
+        KeyCase{"ShiftMinus", SDL_SCANCODE_MINUS, shift, 0x0C5F},
+        KeyCase{"ShiftApostrophe", SDL_SCANCODE_APOSTROPHE, shift, 0x2822},
+        KeyCase{"ShiftSlash", SDL_SCANCODE_SLASH, shift, 0x353F},
+        KeyCase{"Period", SDL_SCANCODE_PERIOD, none, 0x342E},
+        // Cursor keys: the same codes from the grey block and the keypad without Num Lock.
+        KeyCase{"Left", SDL_SCANCODE_LEFT, none, 0x4B00},
+        KeyCase{"KeypadLeft", SDL_SCANCODE_KP_4, none, 0x4B00},
+        KeyCase{"KeypadFourWithNumLock", SDL_SCANCODE_KP_4, num, 0x4B34},
+        KeyCase{"ShiftUndoesNumLock", SDL_SCANCODE_KP_4, num | shift, 0x4B00},
+        KeyCase{"GreyLeftIgnoresNumLock", SDL_SCANCODE_LEFT, num, 0x4B00},
+        KeyCase{"CtrlLeft", SDL_SCANCODE_LEFT, ctrl, 0x7300},
+        KeyCase{"Home", SDL_SCANCODE_HOME, none, 0x4700},
+        KeyCase{"KeypadHome", SDL_SCANCODE_KP_7, none, 0x4700},
+        KeyCase{"End", SDL_SCANCODE_END, none, 0x4F00},
+        KeyCase{"KeypadEnd", SDL_SCANCODE_KP_1, none, 0x4F00},
+        KeyCase{"PageUp", SDL_SCANCODE_PAGEUP, none, 0x4900},
+        KeyCase{"PageDown", SDL_SCANCODE_PAGEDOWN, none, 0x5100},
+        KeyCase{"Insert", SDL_SCANCODE_INSERT, none, 0x5200},
+        KeyCase{"KeypadInsert", SDL_SCANCODE_KP_0, none, 0x5200},
+        KeyCase{"Delete", SDL_SCANCODE_DELETE, none, 0x5300},
+        KeyCase{"KeypadDelete", SDL_SCANCODE_KP_PERIOD, none, 0x5300},
+        KeyCase{"Up", SDL_SCANCODE_UP, none, 0x4800},
+        KeyCase{"Down", SDL_SCANCODE_DOWN, none, 0x5000},
+        KeyCase{"Right", SDL_SCANCODE_RIGHT, none, 0x4D00},
+        KeyCase{"KeypadFiveWithoutNumLock", SDL_SCANCODE_KP_5, none, std::nullopt},
+        // Keys that store nothing.
+        KeyCase{"ShiftAlone", SDL_SCANCODE_LSHIFT, shift, std::nullopt},
+        KeyCase{"Windows", SDL_SCANCODE_LGUI, none, std::nullopt}),
+    [](const testing::TestParamInfo<KeyCase>& key_case) { return std::string(key_case.param.name); });
+// clang-format on
+
+// --- Scale and letterbox ---------------------------------------------------------------
+
+TEST(WindowScale, DefaultIsTheLargestThatFitsButAtLeastThree) {
+  struct Case {
+    int width, height;
+    Aspect aspect;
+    int scale;
+  };
+  const Case cases[] = {
+      {1280, 992, Aspect::square, 4},         {2560, 1408, Aspect::square, 7},
+      {2560, 1408, Aspect::four_to_three, 5}, {800, 568, Aspect::square, 3},
+      {320, 200, Aspect::square, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::sdl::default_window_scale(c.width, c.height, c.aspect), c.scale)
+        << c.width << "x" << c.height;
+  }
+}
+
+TEST(WindowScale, LayoutCentresThePictureAndShrinksToFit) {
+  struct Case {
+    int surface_width, surface_height, wanted;
+    Aspect aspect;
+    int scale;
+    Rect picture;
+  };
+  const Case cases[] = {
+      {960, 600, 3, Aspect::square, 3, {0, 0, 960, 600}},
+      {1920, 1080, 1920, Aspect::square, 5, {160, 40, 1600, 1000}},
+      {1600, 1200, 5, Aspect::four_to_three, 5, {0, 0, 1600, 1200}},
+      {1920, 1080, 1920, Aspect::four_to_three, 4, {320, 60, 1280, 960}},
+      {1000, 700, 9, Aspect::square, 3, {20, 50, 960, 600}},
+      {100, 100, 3, Aspect::square, 1, {0, 0, 320, 200}},
+  };
+  for (const Case& c : cases) {
+    const Layout layout =
+        host::sdl::fit_layout(c.surface_width, c.surface_height, c.wanted, c.aspect);
+    EXPECT_EQ(layout.scale, c.scale) << c.surface_width << "x" << c.surface_height;
+    EXPECT_EQ(layout.picture, c.picture) << c.surface_width << "x" << c.surface_height;
+  }
+}
+
+TEST(PointerMapping, SurfaceToPixelClampsTheLetterbox) {
+  const Layout square = host::sdl::fit_layout(1920, 1080, 1920, Aspect::square);  // 5x at 160,40
+  const Layout tall = host::sdl::fit_layout(1600, 1200, 5, Aspect::four_to_three);
+  struct Case {
+    const Layout* layout;
+    Point surface;
+    Point pixel;
+  };
+  const Case cases[] = {
+      {&square, {160, 40}, {0, 0}},      {&square, {164, 44}, {0, 0}},
+      {&square, {165, 45}, {1, 1}},      {&square, {159, 39}, {0, 0}},
+      {&square, {0, 1079}, {0, 199}},    {&square, {1759, 1039}, {319, 199}},
+      {&square, {1919, 0}, {319, 0}},    {&square, {-50, 2000}, {0, 199}},
+      {&tall, {4, 5}, {0, 0}},           {&tall, {5, 6}, {1, 1}},
+      {&tall, {1599, 1199}, {319, 199}}, {&tall, {800, 600}, {160, 100}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::sdl::surface_to_pixel(*c.layout, c.surface), c.pixel)
+        << c.surface.x << "," << c.surface.y;
+  }
+}
+
+// A warped host pointer must land on the pixel the program asked for, at every scale,
+// or a screen that puts the pointer back would move it again and again.
+TEST(PointerMapping, WarpTargetMapsBackToItsPixel) {
+  const Layout layouts[] = {
+      host::sdl::fit_layout(320, 200, 1, Aspect::square),
+      host::sdl::fit_layout(1920, 1080, 1920, Aspect::square),
+      host::sdl::fit_layout(960, 720, 3, Aspect::four_to_three),
+      host::sdl::fit_layout(1920, 1080, 1920, Aspect::four_to_three),
+  };
+  for (const Layout& layout : layouts) {
+    for (int y = 0; y < host::sdl::picture_height; ++y) {
+      for (int x = 0; x < host::sdl::picture_width; ++x) {
+        const Point surface = host::sdl::pixel_to_surface(layout, Point{x, y});
+        const Point back = host::sdl::surface_to_pixel(layout, surface);
+        ASSERT_EQ(back, (Point{x, y}))
+            << "scale " << layout.scale << " height " << layout.picture.height;
+      }
+    }
+  }
+}
+
+// --- Changed rectangles ----------------------------------------------------------------
+
+Picture picture_with_changes(const std::vector<Point>& changed) {
+  Picture picture{};
+  for (const Point& p : changed) picture[p.y * host::sdl::picture_width + p.x] = 0xFFFFFFFFu;
+  return picture;
+}
+
+TEST(ChangedRectangles, TilesMergeAlongRowsAndDownEqualSpans) {
+  struct Case {
+    const char* what;
+    std::vector<Point> changed;
+    std::vector<Rect> rects;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"first pixel", {{0, 0}}, {{0, 0, 8, 8}}},
+      {"last pixel", {{319, 199}}, {{312, 192, 8, 8}}},
+      {"neighbour tiles", {{7, 3}, {8, 4}}, {{0, 0, 16, 8}}},
+      {"apart in a row", {{0, 0}, {100, 0}}, {{0, 0, 8, 8}, {96, 0, 8, 8}}},
+      {"one tile column", {{3, 7}, {3, 8}}, {{0, 0, 8, 16}}},
+      {"tile rows apart", {{3, 0}, {3, 16}}, {{0, 0, 8, 8}, {0, 16, 8, 8}}},
+      {"other span below", {{0, 0}, {8, 0}, {0, 8}}, {{0, 0, 16, 8}, {0, 8, 8, 8}}},
+      {"two columns down", {{0, 0}, {50, 0}, {0, 9}, {50, 9}}, {{0, 0, 8, 16}, {48, 0, 8, 16}}},
+  };
+  for (const Case& c : cases) {
+    const Picture before{};
+    EXPECT_EQ(host::sdl::changed_rectangles(before, picture_with_changes(c.changed)), c.rects)
+        << c.what;
+  }
+}
+
+TEST(ChangedRectangles, AWholeNewPictureIsOneRectangle) {
+  Picture after;
+  after.fill(0xFF102030u);
+  EXPECT_EQ(host::sdl::changed_rectangles(Picture{}, after),
+            (std::vector<Rect>{{0, 0, host::sdl::picture_width, host::sdl::picture_height}}));
+}
+
+// Whatever changed, every changed pixel is inside exactly one rectangle.
+TEST(ChangedRectangles, CoverEveryChangeOnce) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 50; ++round) {
+    std::vector<Point> changed;
+    const int count = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) {
+      changed.push_back(Point{static_cast<int>(random() % host::sdl::picture_width),
+                              static_cast<int>(random() % host::sdl::picture_height)});
+    }
+    const std::vector<Rect> rects =
+        host::sdl::changed_rectangles(Picture{}, picture_with_changes(changed));
+    for (const Point& p : changed) {
+      int covering = 0;
+      for (const Rect& r : rects) {
+        if (p.x >= r.x && p.x < r.x + r.width && p.y >= r.y && p.y < r.y + r.height) ++covering;
+      }
+      ASSERT_EQ(covering, 1) << "round " << round << " pixel " << p.x << "," << p.y;
+    }
+  }
+}
+
+// --- Scaling ---------------------------------------------------------------------------
+
+Picture numbered_picture() {
+  Picture picture;
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<std::uint32_t>(i);
+  return picture;
+}
+
+// Each surface pixel of the picture shows the source pixel that the pointer mapping
+// names for it, and nothing outside the scaled rectangle is touched.
+TEST(Scaling, SurfaceShowsThePixelUnderThePointer) {
+  constexpr std::uint32_t untouched = 0xDEADBEEFu;
+  const Picture picture = numbered_picture();
+  struct Case {
+    Layout layout;
+    Rect source;
+  };
+  const Case cases[] = {
+      {host::sdl::fit_layout(700, 450, 2, Aspect::square), {0, 0, 320, 200}},
+      {host::sdl::fit_layout(320, 240, 1, Aspect::four_to_three), {0, 0, 320, 200}},
+      {host::sdl::fit_layout(960, 720, 3, Aspect::four_to_three), {8, 16, 24, 40}},
+  };
+  for (const Case& c : cases) {
+    const int width = c.layout.picture.x * 2 + c.layout.picture.width;
+    const int height = c.layout.picture.y * 2 + c.layout.picture.height;
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(width * height), untouched);
+    host::sdl::scale_rectangle(c.layout, picture, c.source, surface.data(), width);
+    const Rect target = host::sdl::scaled_rectangle(c.layout, c.source);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t value = surface[static_cast<std::size_t>(y * width + x)];
+        const bool inside = x >= target.x && x < target.x + target.width && y >= target.y &&
+                            y < target.y + target.height;
+        if (!inside) {
+          ASSERT_EQ(value, untouched) << x << "," << y;
+          continue;
+        }
+        const Point pixel = host::sdl::surface_to_pixel(c.layout, Point{x, y});
+        ASSERT_EQ(value, picture[pixel.y * host::sdl::picture_width + pixel.x]) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(Scaling, FourToThreeAtFiveGivesFiveBySixPixels) {
+  const Layout layout = host::sdl::fit_layout(1600, 1200, 5, Aspect::four_to_three);
+  EXPECT_EQ(host::sdl::scaled_rectangle(layout, Rect{10, 20, 1, 1}), (Rect{50, 120, 5, 6}));
+}
+
+// --- Sound -----------------------------------------------------------------------------
+
+TEST(Beep, SquareWaveStartsAndEndsSilent) {
+  const std::vector<std::int16_t> samples = host::sdl::square_wave_beep(44100);
+  ASSERT_EQ(samples.size(), 4410u);
+  EXPECT_EQ(samples.front(), 0);
+  EXPECT_EQ(samples.back(), 0);
+  // Around 896 Hz: about 90 rising edges in a tenth of a second.
+  int rising = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) rising += samples[i - 1] < 0 && samples[i] > 0;
+  EXPECT_NEAR(rising, 89, 2);
+}
+
+// --- The whole program on the dummy drivers --------------------------------------------
+
+class WindowRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+// A failed start-up check ends the program with its status before any window opens.
+TEST_F(WindowRun, FailedStartUpCheckOpensNoWindow) {
+  testing_support::Harness harness;
+  std::filesystem::remove(harness.directory() / "dorn.pcp");
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{}), 1);
+  EXPECT_NE(platform::machine().vga.mode, 0x13);
+}
+
+// Closing the window ends the program at the next wait, with status 0.
+TEST_F(WindowRun, ClosingTheWindowEndsTheProgram) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = 1}), 0);
+  EXPECT_EQ(platform::machine().vga.mode, 0x13);
+}
+
+}  // namespace
+
+#endif  // VGASPRITE_HAVE_SDL

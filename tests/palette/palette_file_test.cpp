@@ -1,0 +1,110 @@
+// pal.pal: reading at start-up whatever its length, and writing it.
+#include "palette/palette_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/storage.h"
+#include "support/harness.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Palette bytes that differ from their neighbours and from zero.
+Bytes palette_bytes(std::size_t count) {
+  Bytes bytes(count);
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(1 + i % 63);
+  return bytes;
+}
+
+struct LengthCase {
+  const char* name;
+  std::size_t file_bytes;
+  std::size_t bytes_taken;
+};
+
+class FileLength : public ::testing::TestWithParam<LengthCase> {};
+
+// A file of any length is read: what it holds up to 768 bytes, the rest stays black.
+TEST_P(FileLength, FillsThePaletteBufferAsFarAsItReaches) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  const Bytes file = palette_bytes(GetParam().file_bytes);
+  harness.write_file("pal.pal", file);
+  harness.script().frames(2).end();
+  EXPECT_EQ(harness.run(), 0);
+  EXPECT_EQ(harness.beeps(), 0u) << "the load succeeds";
+  const auto& buffer = core::storage().palette;
+  for (std::size_t i = 0; i < buffer.size(); ++i) {
+    EXPECT_EQ(buffer[i], i < GetParam().bytes_taken ? file[i] : 0) << "byte " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PalPal, FileLength,
+                         ::testing::Values(LengthCase{"Empty", 0, 0},
+                                           LengthCase{"HundredEntries", 300, 300},
+                                           LengthCase{"OneByteShort", 767, 767},
+                                           LengthCase{"Exact", 768, 768},
+                                           LengthCase{"Longer", 1000, 768}),
+                         [](const ::testing::TestParamInfo<LengthCase>& instance) {
+                           return std::string(instance.param.name);
+                         });
+
+TEST(LoadPaletteFile, AShortFileLeavesTheRestOfTheBufferAsItWas) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  harness.write_file("pal.pal", palette_bytes(300));
+  harness.attach();
+  core::storage().palette.fill(0x2A);
+  EXPECT_TRUE(palette::load_palette_file());
+  const auto& buffer = core::storage().palette;
+  EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 300, palette_bytes(300).begin()));
+  EXPECT_TRUE(std::all_of(buffer.begin() + 300, buffer.end(), [](auto b) { return b == 0x2A; }));
+}
+
+TEST(LoadPaletteFile, WithoutTheFileFailsAndChangesNothing) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  harness.attach();
+  core::storage().palette.fill(0x2A);
+  EXPECT_FALSE(palette::load_palette_file());
+  EXPECT_TRUE(std::all_of(core::storage().palette.begin(), core::storage().palette.end(),
+                          [](auto b) { return b == 0x2A; }));
+}
+
+TEST(SavePaletteFile, WritesExactlyThePaletteBufferOverALongerFile) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  harness.write_file("pal.pal", Bytes(2000, 0x11));
+  harness.attach();
+  const Bytes palette = palette_bytes(768);
+  std::copy(palette.begin(), palette.end(), core::storage().palette.begin());
+  EXPECT_TRUE(palette::save_palette_file());
+  EXPECT_EQ(harness.read_file("pal.pal"), palette);
+}
+
+TEST(SavePaletteFile, WhatItWritesIsReadBack) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  harness.attach();
+  const Bytes palette = palette_bytes(768);
+  std::copy(palette.begin(), palette.end(), core::storage().palette.begin());
+  ASSERT_TRUE(palette::save_palette_file());
+  core::storage().palette.fill(0);
+  EXPECT_TRUE(palette::load_palette_file());
+  EXPECT_TRUE(std::equal(palette.begin(), palette.end(), core::storage().palette.begin()));
+}
+
+TEST(PaletteFile, APalPalThatIsNoFileCanBeNeitherReadNorWritten) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  std::filesystem::create_directory(harness.directory() / "pal.pal");
+  harness.attach();
+  core::storage().palette.fill(0x2A);
+  EXPECT_FALSE(palette::load_palette_file());
+  EXPECT_FALSE(palette::save_palette_file());
+  EXPECT_TRUE(std::all_of(core::storage().palette.begin(), core::storage().palette.end(),
+                          [](auto b) { return b == 0x2A; }));
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// A fresh directory, a clean machine and a headless host for one test.
+#include "support/harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "core/program.h"
+#include "data/pc_tables.h"
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace testing_support {
+
+namespace {
+
+std::filesystem::path make_temporary_directory() {
+  char name[] = "/tmp/vgasprite-test-XXXXXX";
+  if (::mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+  return name;
+}
+
+}  // namespace
+
+Harness::Harness(PaletteFile palette_file)
+    : directory_(make_temporary_directory()), previous_directory_(std::filesystem::current_path()) {
+  std::filesystem::current_path(directory_);
+  std::filesystem::copy_file(VGASPRITE_BUILD_DATA_DIR "/dorn.pcp", directory_ / "dorn.pcp");
+  if (palette_file == PaletteFile::present) {
+    write_file("pal.pal", std::vector<std::uint8_t>(data::vga_mode13h_palette.begin(),
+                                                    data::vga_mode13h_palette.end()));
+  }
+  platform::reset_machine();
+  core::reset_program();
+}
+
+Harness::~Harness() {
+  platform::set_host(nullptr);
+  // Closes what the program left open before its directory goes.
+  platform::reset_machine();
+  std::error_code error;
+  std::filesystem::current_path(previous_directory_, error);
+  std::filesystem::remove_all(directory_, error);
+}
+
+// A script that ends itself gets no second end: that one would still wait to be played
+// and end the routines a test calls after the run.
+int Harness::run() {
+  const auto& events = timeline_.events();
+  if (events.empty() || events.back().kind != host::InputEvent::Kind::end) timeline_.end();
+  host_ = std::make_unique<host::HeadlessHost>(timeline_);
+  platform::set_host(host_.get());
+  try {
+    return core::run_program();
+  } catch (const platform::ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+void Harness::attach() {
+  host_ = std::make_unique<host::HeadlessHost>(timeline_);
+  platform::set_host(host_.get());
+}
+
+void Harness::write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream file(directory_ / name, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + name);
+}
+
+std::vector<std::uint8_t> Harness::read_file(const std::string& name) const {
+  std::ifstream file(directory_ / name, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file),
+                                   std::istreambuf_iterator<char>());
+}
+
+bool Harness::file_exists(const std::string& name) const {
+  return std::filesystem::exists(directory_ / name);
+}
+
+std::uint8_t Harness::pixel(int x, int y) const {
+  return platform::machine().vga.memory[static_cast<std::size_t>(y * platform::screen_width + x)];
+}
+
+std::uint64_t Harness::beeps() const {
+  return platform::machine().beeps;
+}
+
+}  // namespace testing_support
