@@ -17,7 +17,9 @@
 #include "host/sdl/beeper.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
+#include "host/sdl/screen_view.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 #include "support/harness.h"
 
 namespace {
@@ -320,6 +322,111 @@ TEST(Scaling, SurfaceShowsThePixelUnderThePointer) {
 TEST(Scaling, FourToThreeAtFiveGivesFiveBySixPixels) {
   const Layout layout = host::sdl::fit_layout(1600, 1200, 5, Aspect::four_to_three);
   EXPECT_EQ(host::sdl::scaled_rectangle(layout, Rect{10, 20, 1, 1}), (Rect{50, 120, 5, 6}));
+}
+
+// --- Pictures made from the screen's ingredients ---------------------------------------
+
+// A screen of a few colours in bands, a random palette and a pointer somewhere; drawn by
+// the platform, it is what the window must show.
+class ScreenViewTest : public testing::Test {
+ protected:
+  void SetUp() override { platform::reset_machine(); }
+  void TearDown() override { platform::reset_machine(); }
+
+  void random_screen() {
+    platform::Vga& vga = platform::machine().vga;
+    vga.mode = platform::mode_13h;
+    vga.refresh_on = true;
+    for (std::size_t i = 0; i < vga.memory.size(); ++i) {
+      vga.memory[i] = static_cast<std::uint8_t>((i / 700 + random_() % 3) % 12 * 20);
+    }
+    for (std::uint8_t& component : vga.dac) component = static_cast<std::uint8_t>(random_());
+    platform::MouseDriver& mouse = platform::machine().mouse;
+    mouse.show_counter = 0;
+    for (std::uint16_t& word : mouse.screen_mask) word = static_cast<std::uint16_t>(random_());
+    for (std::uint16_t& word : mouse.cursor_mask) word = static_cast<std::uint16_t>(random_());
+    place_pointer(static_cast<int>(random_() % 640), static_cast<int>(random_() % 200));
+  }
+
+  void place_pointer(int driver_x, int y) {
+    platform::MouseDriver& mouse = platform::machine().mouse;
+    mouse.x = driver_x;
+    mouse.y = y;
+    mouse.hot_x = 3;
+    mouse.hot_y = 5;
+  }
+
+  Picture platform_picture() const {
+    Picture picture;
+    platform::render_screen(picture);
+    return picture;
+  }
+
+  host::sdl::ScreenView captured() const {
+    host::sdl::ScreenView view;
+    host::sdl::capture_screen(platform::machine(), view);
+    return view;
+  }
+
+  std::mt19937 random_{11};
+};
+
+TEST_F(ScreenViewTest, ComposedPictureIsThePlatformsPicture) {
+  for (int round = 0; round < 20; ++round) {
+    random_screen();
+    if (round == 1) place_pointer(0, 0);      // shape cut at the top left
+    if (round == 2) place_pointer(639, 199);  // and at the bottom right
+    if (round == 3) platform::machine().mouse.show_counter = -1;
+    if (round == 4) platform::machine().vga.refresh_on = false;
+    if (round == 5) platform::machine().vga.mode = platform::mode_text;
+    host::sdl::TileMask all;
+    all.mark_all();
+    Picture composed{};
+    host::sdl::compose_tiles(captured(), all, composed);
+    ASSERT_TRUE(composed == platform_picture()) << "round " << round;
+  }
+}
+
+// From one screen to the next, the picture is brought up to date in exactly the tiles
+// whose pixels changed.
+TEST_F(ScreenViewTest, UpdateTouchesExactlyTheChangedTiles) {
+  struct Change {
+    const char* what;
+    void (*apply)(std::mt19937&);
+  };
+  const Change changes[] = {
+      {"nothing", [](std::mt19937&) {}},
+      {"a few pixels",
+       [](std::mt19937& random) {
+         for (int i = 0; i < 5; ++i) platform::machine().vga.memory[random() % 64000] ^= 0x55;
+       }},
+      {"one colour", [](std::mt19937&) { platform::machine().vga.dac[40 * 3] ^= 0x21; }},
+      {"a colour nobody uses", [](std::mt19937&) { platform::machine().vga.dac[171 * 3] ^= 1; }},
+      {"many colours",
+       [](std::mt19937& random) {
+         for (int i = 0; i < 30; ++i) platform::machine().vga.dac[random() % 768] ^= 0x0F;
+       }},
+      {"pointer moved", [](std::mt19937&) { platform::machine().mouse.x += 6; }},
+      {"pointer hidden", [](std::mt19937&) { platform::machine().mouse.show_counter = -1; }},
+      {"pointer shape", [](std::mt19937&) { platform::machine().mouse.cursor_mask[7] ^= 0xFFFF; }},
+      {"refresh off", [](std::mt19937&) { platform::machine().vga.refresh_on = false; }},
+      {"text mode", [](std::mt19937&) { platform::machine().vga.mode = platform::mode_text; }},
+  };
+  for (const Change& change : changes) {
+    for (int round = 0; round < 4; ++round) {
+      random_screen();
+      const host::sdl::ScreenView before = captured();
+      const Picture before_picture = platform_picture();
+      change.apply(random_);
+      const host::sdl::ScreenView after = captured();
+      Picture picture = before_picture;
+      const host::sdl::TileMask updated = host::sdl::update_picture(before, after, picture);
+      ASSERT_TRUE(picture == platform_picture()) << change.what;
+      EXPECT_EQ(host::sdl::rectangles_of(updated),
+                host::sdl::changed_rectangles(before_picture, picture))
+          << change.what;
+    }
+  }
 }
 
 // --- Sound -----------------------------------------------------------------------------

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Sets vgasprite up on a Debian 12 machine and then runs it or its tests.
+#
+#   ./setup.sh run [options]   installs what is missing, builds a Release build in build/
+#                              and starts the editor in a window, in the current directory
+#   ./setup.sh test            installs what is missing, builds the sanitizer build in
+#                              build-test/ and runs every test suite (and the fuzz run)
+#
+# Packages are installed with apt-get, through sudo when not run as root, and only when
+# some are missing.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # The fuzz target is built with clang; its libFuzzer runtime is a package of its own.
+  clang libclang-rt-14-dev
+)
+
+usage() {
+  echo "usage: $0 run [vgasprite options] | test" >&2
+  exit 2
+}
+
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
+}
+
+install_missing_packages() {
+  local missing=()
+  local package
+  for package in "${packages[@]}"; do
+    installed "$package" || missing+=("$package")
+  done
+  if [ "${#missing[@]}" -eq 0 ]; then
+    return
+  fi
+  echo "Installing: ${missing[*]}"
+  local as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+  fi
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+run_editor() {
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  ninja -C "$root/build"
+  # The editor works in the directory it is started in: the caller's, not ours.
+  exec "$root/build/vgasprite" "$@"
+}
+
+run_tests() {
+  cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DVGASPRITE_TESTS=ON -DVGASPRITE_SANITIZE=ON
+  ninja -C "$root/build-test"
+  (cd "$root/build-test" && ctest --output-on-failure -j"$(nproc)")
+  if [ -x "$root/fuzz/run.sh" ]; then
+    "$root/fuzz/run.sh"
+  fi
+}
+
+[ "$#" -ge 1 ] || usage
+command="$1"
+shift
+case "$command" in
+  run)
+    install_missing_packages
+    run_editor "$@"
+    ;;
+  test)
+    [ "$#" -eq 0 ] || usage
+    install_missing_packages
+    run_tests
+    ;;
+  *)
+    usage
+    ;;
+esac
