@@ -58,10 +58,11 @@ run_tests() {
   cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVGASPRITE_TESTS=ON -DVGASPRITE_SANITIZE=ON
   ninja -C "$root/build-test"
-  (cd "$root/build-test" && ctest --output-on-failure -j"$(nproc)")
+  # The short fuzzing session first, so that the test summary is the last thing printed.
   if [ -x "$root/fuzz/run.sh" ]; then
     "$root/fuzz/run.sh"
   fi
+  (cd "$root/build-test" && ctest --output-on-failure -j"$(nproc)")
 }
 
 [ "$#" -ge 1 ] || usage

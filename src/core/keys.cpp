@@ -2,6 +2,7 @@
 // the key table from top to bottom; the first row whose key and condition hold runs.
 #include "core/keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,9 @@
 #include "buffer/strip.h"
 #include "core/screen.h"
 #include "core/state.h"
+#include "core/storage.h"
 #include "editor/mirror_slide.h"
+#include "files/disk_check.h"
 #include "platform/platform.h"
 
 namespace core {
@@ -88,27 +91,89 @@ bool insert_allowed() {
   return bytes_used() > 0 && state().repair_mode == 0;
 }
 
-// Commands that come with the picture view, the palette and font editors, the help
-// viewer and the PCX export. FIXME: each of these takes its key and does nothing until
-// its subsystem is in.
+// Commands that come with the picture view, the palette and font editors and the help
+// viewer. FIXME: each of these takes its key and does nothing until its subsystem is in.
 void view_picture() {}
 void next_preset() {}
 void toggle_picture_palette() {}
 void take_from_picture() {}
 void load_picture() {}
-void export_pcx() {}
 void open_font_editor() {}
 void open_palette_editor() {}
 void show_help() {}
 
+// The PCX name entry and the export itself, with their two reports, come with the PCX
+// export of the files subsystem. FIXME: until then the name entry ends as Esc ends it,
+// and the export writes nothing.
+enum class PcxName { accepted, cancelled };
+struct PcxReports {
+  std::uint8_t name_cancelled = 0;
+  std::uint8_t error = 0;
+};
+PcxReports pcx_reports;
+
+PcxName enter_pcx_name() {
+  pcx_reports.name_cancelled = 1;
+  return PcxName::cancelled;
+}
+void export_pcx() {}
+
+void back_to_editor() {
+  clear_bottom_band();
+  buffer::redraw_strip();
+}
+
+void wait_pauses(int count) {
+  for (int i = 0; i < count; ++i) platform::pause();
+}
+
+// A message of its own in the message box, at row 22, for a number of pauses.
+void show_message(std::string_view text, int column, int pauses) {
+  platform::mouse_hide();
+  draw_message_box();
+  print_text(22, column, text);
+  platform::mouse_show();
+  wait_pauses(pauses);
+}
+
+// The frame around the PCX export: the name, the disk, the export, then one report.
+void pcx_export_frame() {
+  draw_message_box();
+  print_text(22, 18, "Insetrt name of PCX");
+  const PcxName name = enter_pcx_name();
+  if (name == PcxName::accepted) {
+    if (files::check_disk_ready() == files::DiskCheck::aborted) {
+      back_to_editor();
+      return;
+    }
+    std::fill_n(storage().picture.begin(), platform::screen_bytes, std::uint8_t{0});
+    export_pcx();
+  }
+  if (pcx_reports.error == 1) {
+    pcx_reports.error = 0;
+    platform::mouse_hide();
+    draw_message_box();
+    platform::beep();
+    print_text(22, 24, "ERROR !");
+    platform::mouse_show();
+    wait_pauses(4);
+  } else if (pcx_reports.name_cancelled == 1) {
+    pcx_reports = PcxReports{};
+  } else {
+    show_message("OBJECT SAVED TO PCX.", 17, 5);
+    state().picture_loaded = 0;
+  }
+  back_to_editor();
+}
+
 // Mouse speed: a message for four pauses, then the new number of mickeys per 8 pixels.
+// The pointer stays hidden until the strip is back.
 void set_mouse_speed(std::string_view text, int column, int mickeys) {
   platform::mouse_hide();
   draw_message_box();
   print_text(22, column, text);
-  for (int i = 0; i < 4; ++i) platform::pause();
-  clear_bottom_band();
-  buffer::redraw_strip();
+  wait_pauses(4);
+  back_to_editor();
   platform::mouse_show();
   platform::mouse_set_ratio(mickeys, mickeys);
 }
@@ -150,7 +215,7 @@ const std::array<KeyRow, 27> key_table = {{
     {scan_key(scan::escape),         repair_off,      take_from_picture},
     {scan_key(scan::f9),             repair_off,      take_from_picture},
     {scan_key(scan::f8),             always,          load_picture},
-    {scan_key(scan::s),              objects_present, export_pcx},
+    {scan_key(scan::s),              objects_present, pcx_export_frame},
     {scan_key(scan::f7),             always,          open_font_editor},
     {character_key(space_character), always,          open_palette_editor},
     {scan_key(scan::delete_key),     repair_off,      buffer::delete_one},

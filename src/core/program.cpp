@@ -159,9 +159,6 @@ void step_highlight_color() {
       {next_grey_step(now.red), next_grey_step(now.green), next_grey_step(now.blue)});
 }
 
-// FIXME: the exit picture will show here until a key is pressed.
-void show_exit_screen() {}
-
 void start_up() {
   check_processor();
   check_installation();
@@ -215,8 +212,10 @@ void main_loop_pass() {
   }
 }
 
+// Nothing is saved: objects that were not saved are lost. The exit picture ends with a
+// key even when dorn.pcp has gone meanwhile, so the program always ends here.
 void leave_program() {
-  show_exit_screen();
+  pictures::show_exit_picture();
   platform::set_video_mode(state().saved_video_mode);
   platform::exit_program(status_normal_end);
 }

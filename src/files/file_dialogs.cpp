@@ -152,12 +152,13 @@ EntryEnd handle_entry_key(platform::Keystroke key, int& typed) {
     return EntryEnd::done;
   }
   if (key.scan_code == scan_enter) return EntryEnd::done;
-  if (ignored_while_typing(key)) return EntryEnd::open;
+  // Backspace is told by its key position, so Alt+Backspace, which has no character,
+  // takes back a character too.
   if (key.scan_code == scan_backspace) {
     erase_last_character(typed);
-  } else {
-    type_character(typed, key.character);
+    return EntryEnd::open;
   }
+  if (!ignored_while_typing(key)) type_character(typed, key.character);
   return EntryEnd::open;
 }
 

@@ -23,6 +23,7 @@ using core_testing::text_shows;
 namespace scan {
 constexpr std::uint8_t escape = 0x01;
 constexpr std::uint8_t plus_main = 0x0D;
+constexpr std::uint8_t s = 0x1F;
 constexpr std::uint8_t f1 = 0x3B;
 constexpr std::uint8_t f2 = 0x3C;
 constexpr std::uint8_t f3 = 0x3D;
@@ -135,6 +136,62 @@ TEST(KeyDispatch, OneKeystrokePerPassTheRestOfTheQueueDropped) {
   EXPECT_EQ(platform::machine().keyboard.count, 0u);
 }
 
+// Letters go by their scan code, whatever character the case or Shift, Ctrl and Alt
+// give; a keystroke with a letter's character but another scan code (Alt and the keypad)
+// is no letter key. S with objects in the buffer runs the frame of the PCX export: its
+// prompt leaves the text cursor behind "Insetrt name of PCX" (row 22, columns 18..36),
+// and a cancelled name brings the editor back with the strip redrawn, whose frame
+// stands at (0, 166).
+struct LetterCase {
+  const char* name;
+  std::uint8_t scan_code;
+  std::uint8_t character;
+  int objects;
+  bool starts_export;
+};
+
+class LetterKeys : public ::testing::TestWithParam<LetterCase> {};
+
+TEST_P(LetterKeys, GoByScanCode) {
+  const LetterCase& letter = GetParam();
+  testing_support::Harness harness;
+  harness.script().frames(1).call([&] { store_objects(letter.objects, 0); });
+  harness.script().frames(2).key(letter.scan_code, letter.character).frames(5).end();
+  ASSERT_EQ(harness.run(), 0);
+  const platform::Vga& vga = platform::machine().vga;
+  const bool prompt_printed = vga.cursor_row == 22 && vga.cursor_column == 37;
+  EXPECT_EQ(prompt_printed, letter.starts_export);
+  EXPECT_EQ(platform::pixel(0, 166) == 15, letter.starts_export) << "the strip redrawn";
+  EXPECT_TRUE(area_is(120, 168, 311, 175, core::frame_color)) << "no message stays";
+  EXPECT_EQ(platform::machine().mouse.show_counter, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, LetterKeys,
+                         ::testing::Values(LetterCase{"LowerS", scan::s, 's', 2, true},
+                                           LetterCase{"UpperS", scan::s, 'S', 2, true},
+                                           LetterCase{"CtrlS", scan::s, 0x13, 2, true},
+                                           LetterCase{"AltS", scan::s, 0, 2, true},
+                                           LetterCase{"SWithEmptyBuffer", scan::s, 's', 0, false},
+                                           LetterCase{"CharacterOfSAlone", 0, 's', 2, false}),
+                         core_testing::case_name<LetterCase>);
+
+// The space bar is taken by its character, in the ninth row, before the rows that go by
+// scan code further down: a keystroke with the character 32 never reaches the row of F2,
+// whatever its scan code says.
+TEST(KeyDispatch, TheSpaceBarGoesByItsCharacter) {
+  struct Keystroke {
+    std::uint8_t scan_code;
+    std::uint8_t character;
+    int ratio_after;
+  };
+  for (const Keystroke& key : {Keystroke{scan::f2, ' ', 12}, Keystroke{scan::f2, 0, 10}}) {
+    testing_support::Harness harness;
+    harness.script().frames(2).key(key.scan_code, key.character).ms(1000).end();
+    ASSERT_EQ(harness.run(), 0);
+    EXPECT_EQ(ratio(), key.ratio_after) << "character " << int(key.character);
+  }
+}
+
 // Keypad + is taken by its scan code; the + of the main block is another key.
 TEST(KeyDispatch, PlusOfTheMainBlockIsNotKeypadPlus) {
   testing_support::Harness harness;
@@ -144,44 +201,55 @@ TEST(KeyDispatch, PlusOfTheMainBlockIsNotKeypadPlus) {
   EXPECT_EQ(core::state().highlighted_object, 0);
 }
 
-// The buffer navigation keys, by object count and the highlighted object before.
+// The buffer navigation keys, by object count and the highlighted object before. A key
+// that moves the highlight redraws the strip, which clears the whole bottom band; End
+// and Home move through next_object even onto the object highlighted already.
 struct NavigationCase {
   const char* name;
   int objects;
   int highlighted_before;
   std::uint8_t scan_code;
   int highlighted_after;
+  bool redrawn;
 };
 
 class Navigation : public ::testing::TestWithParam<NavigationCase> {};
 
 TEST_P(Navigation, MovesTheHighlight) {
   const NavigationCase& step = GetParam();
+  constexpr std::uint8_t mark = 5;
   testing_support::Harness harness;
-  harness.script().frames(1).call([&] { store_objects(step.objects, step.highlighted_before); });
+  harness.script().frames(1).call([&] {
+    store_objects(step.objects, step.highlighted_before);
+    platform::pixel(319, 199) = mark;
+  });
   harness.script().frames(2).key(step.scan_code, 0).ms(1000).end();
   ASSERT_EQ(harness.run(), 0);
   EXPECT_EQ(core::state().highlighted_object, step.highlighted_after);
   EXPECT_EQ(core::state().object_count, step.objects);
+  EXPECT_EQ(platform::pixel(319, 199), step.redrawn ? core::frame_color : mark);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, Navigation,
-    ::testing::Values(NavigationCase{"End", 3, 0, scan::end, 2},
-                      NavigationCase{"EndOnTheLast", 3, 2, scan::end, 2},
-                      NavigationCase{"Home", 3, 2, scan::home, 0},
-                      NavigationCase{"HomeOnTheFirst", 3, 0, scan::home, 0},
-                      NavigationCase{"EndWithOneObject", 1, 0, scan::end, 0},
-                      NavigationCase{"HomeWithOneObject", 1, 0, scan::home, 0},
-                      NavigationCase{"KeypadPlus", 3, 0, scan::keypad_plus, 1},
-                      NavigationCase{"KeypadPlusOnTheLast", 3, 2, scan::keypad_plus, 2},
-                      NavigationCase{"KeypadMinus", 3, 2, scan::keypad_minus, 1},
-                      NavigationCase{"KeypadMinusOnTheFirst", 3, 0, scan::keypad_minus, 0},
-                      NavigationCase{"EndWithEmptyBuffer", 0, 0, scan::end, 0},
-                      NavigationCase{"HomeWithEmptyBuffer", 0, 0, scan::home, 0},
-                      NavigationCase{"KeypadPlusWithEmptyBuffer", 0, 0, scan::keypad_plus, 0},
-                      NavigationCase{"KeypadMinusWithEmptyBuffer", 0, 0, scan::keypad_minus, 0}),
+    ::testing::Values(
+        NavigationCase{"End",                        3, 0, scan::end,          2, true},
+        NavigationCase{"EndOnTheLast",               3, 2, scan::end,          2, true},
+        NavigationCase{"Home",                       3, 2, scan::home,         0, true},
+        NavigationCase{"HomeOnTheFirst",             3, 0, scan::home,         0, true},
+        NavigationCase{"EndWithOneObject",           1, 0, scan::end,          0, true},
+        NavigationCase{"HomeWithOneObject",          1, 0, scan::home,         0, true},
+        NavigationCase{"KeypadPlus",                 3, 0, scan::keypad_plus,  1, true},
+        NavigationCase{"KeypadPlusOnTheLast",        3, 2, scan::keypad_plus,  2, false},
+        NavigationCase{"KeypadMinus",                3, 2, scan::keypad_minus, 1, true},
+        NavigationCase{"KeypadMinusOnTheFirst",      3, 0, scan::keypad_minus, 0, false},
+        NavigationCase{"EndWithEmptyBuffer",         0, 0, scan::end,          0, false},
+        NavigationCase{"HomeWithEmptyBuffer",        0, 0, scan::home,         0, false},
+        NavigationCase{"KeypadPlusWithEmptyBuffer",  0, 0, scan::keypad_plus,  0, false},
+        NavigationCase{"KeypadMinusWithEmptyBuffer", 0, 0, scan::keypad_minus, 0, false}),
     core_testing::case_name<NavigationCase>);
+// clang-format on
 
 // Delete and Insert, outside and inside repair mode: the object count afterwards.
 struct BufferKeyCase {

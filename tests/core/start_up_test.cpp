@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/storage.h"
 #include "data/pc_tables.h"
 #include "pictures/exit_picture.h"
+#include "pictures/pcp.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "support/harness.h"
@@ -166,8 +168,24 @@ TEST(MainLoop, HighlightColourStepsThroughTheGreys) {
   }
 }
 
-// Ctrl-C and Ctrl-Break reach the break handler: the program ends without the EXIT
-// question, back in the video mode it found.
+// The pixels of the exit picture as the program's own dorn.pcp unpacks.
+std::vector<std::uint8_t> exit_picture_pixels(const testing_support::Harness& harness) {
+  auto area = std::make_unique<pictures::PcpWorkArea>();
+  const pictures::UnpackResult result =
+      pictures::unpack_pcp_stream(harness.read_file("dorn.pcp"), *area);
+  EXPECT_EQ(result.status, pictures::Unpacked::complete);
+  return std::vector<std::uint8_t>(area->begin(), area->begin() + pictures::pcp_pixel_bytes);
+}
+
+std::vector<std::uint8_t> video_memory() {
+  const auto& memory = platform::machine().vga.memory;
+  return std::vector<std::uint8_t>(memory.begin(), memory.end());
+}
+
+constexpr std::uint8_t space_scan = 0x39;
+
+// Ctrl-C and Ctrl-Break reach the break handler: the program shows the exit picture,
+// without the EXIT question, until a key, and ends in the video mode it found.
 struct BreakCase {
   const char* name;
   std::uint8_t scan_code;
@@ -176,13 +194,33 @@ struct BreakCase {
 
 class BreakKeys : public ::testing::TestWithParam<BreakCase> {};
 
-TEST_P(BreakKeys, EndTheProgramAtOnce) {
+TEST_P(BreakKeys, ShowTheExitPictureThenEndTheProgram) {
   testing_support::Harness harness;
+  const std::vector<std::uint8_t> picture = exit_picture_pixels(harness);
+  bool picture_shown = false;
   bool ran_on = false;
-  harness.script().frames(3).key(GetParam().scan_code, GetParam().character).frames(3);
+  harness.script().frames(3).key(GetParam().scan_code, GetParam().character).frames(30);
+  harness.script().call([&] {
+    picture_shown = platform::machine().vga.mode == platform::mode_13h && video_memory() == picture;
+  });
+  harness.script().key(space_scan, ' ').frames(3);
   harness.script().call([&] { ran_on = true; }).frames(3).end();
   EXPECT_EQ(harness.run(), 0);
+  EXPECT_TRUE(picture_shown);
   EXPECT_FALSE(ran_on);
+  EXPECT_EQ(platform::machine().vga.mode, platform::mode_text);
+}
+
+// dorn.pcp gone while the program ran: the exit screen shows what it has, and a key
+// still ends the program.
+TEST_P(BreakKeys, EndTheProgramEvenWhenTheExitPictureHasGone) {
+  testing_support::Harness harness;
+  harness.script().frames(3).call(
+      [&] { std::filesystem::remove(harness.directory() / "dorn.pcp"); });
+  harness.script().key(GetParam().scan_code, GetParam().character).frames(30);
+  harness.script().key(space_scan, ' ').frames(3).call([] { ADD_FAILURE() << "ran on"; });
+  harness.script().end();
+  EXPECT_EQ(harness.run(), 0);
   EXPECT_EQ(platform::machine().vga.mode, platform::mode_text);
 }
 

@@ -111,6 +111,8 @@ TEST(MenuExit, AnsweredWithYEndsTheProgram) {
     host::Timeline& timeline = exit_harness.script();
     timeline.frames(2).click(left, exit_item.x, exit_item.y).ms(100);
     ASSERT_TRUE(timeline.key(answer));
+    // The exit picture stands until a key.
+    ASSERT_TRUE(timeline.ms(500).key("Space"));
     bool still_running = false;
     timeline.ms(2000).call([&] { still_running = true; }).end();
     exit_harness.run();

@@ -42,6 +42,7 @@ TEST(NameEntry, KeyRules) {
       {"colon, Tab and cursor keys are ignored while typing", "", {"A", ":", "<Tab>", "<Left>", "<Right>", "<Up>", "<Down>", "B", "<Enter>"}, "AB      ", 0},
       {"a cursor key as the first key starts a new name", "OLD", {"<Left>", "X", "<Enter>"}, "X       ", 0},
       {"a key without a character is not typed", "", {"A", "<F1>", "B", "<Enter>"}, "AB      ", 0},
+      {"Backspace is known by its key, Alt+Backspace too", "", {"AB", "<Alt+Backspace>", "C", "<Enter>"}, "AC      ", 0},
       {"lower case and blanks are kept as typed", "", {"a b", "<Enter>"}, "a b     ", 0},
   };
   // clang-format on

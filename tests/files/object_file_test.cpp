@@ -280,6 +280,55 @@ TEST_F(SaveObjectFile, RefusesABufferWhoseFieldsDisagree) {
   EXPECT_EQ(harness.beeps(), beeps + 1);
 }
 
+struct MessageCase {
+  const char* what;
+  const char* name;                    // the file name typed
+  std::vector<std::uint8_t> in_buffer;  // put into the buffer first; empty: start-up buffer
+  void (*routine)();
+  int column;
+  const char* text;
+  int beeps;
+};
+
+// Every message of SAVE and LOAD stands for three pauses, then the bottom band is
+// cleared; only the failures beep.
+TEST(ObjectFileMessages, StandForThreePausesThenTheBandIsCleared) {
+  // clang-format off
+  const MessageCase cases[] = {
+      {"SAVE succeeds", "FRESH", good_file, files::save_object_file, 18, "SUCCESSFULLY SAVED", 0},
+      {"SAVE without terminator", "FRESH", {}, files::save_object_file, 24, "ERROR !", 1},
+      {"LOAD succeeds", "GOOD", {}, files::load_object_file, 20, "OK, FILE LOADED", 0},
+      {"LOAD of a missing name", "NOPE", {}, files::load_object_file, 20, "FILE NOT FOUND", 0},
+      {"LOAD of a damaged file", "BAD", {}, files::load_object_file, 24, "ERROR !", 1},
+  };
+  // clang-format on
+  constexpr host::Nanoseconds pause_ns = platform::pause_microseconds * 1000;
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_testing::ScriptChecks checks;
+    testing_support::Harness harness;
+    harness.write_file("GOOD.Z4", good_file);
+    harness.write_file("BAD.Z4", changed(good_file, 0, 5));
+    expect_message_at(checks, harness.script(), c.column, c.text);
+    checks.add(harness.script().ms(3 * pause_ns / 1'000'000 - 120), [&c] {
+      EXPECT_TRUE(text_shows(22, c.column, c.text)) << "still standing before the third pause ends";
+    });
+    files_testing::attach_editor_screen(harness);
+    if (!c.in_buffer.empty()) put_in_buffer(c.in_buffer);
+    set_typed_name(c.name);
+    const std::uint64_t beeps = harness.beeps();
+    const host::Nanoseconds start = harness.host()->now();
+
+    c.routine();
+
+    const host::Nanoseconds elapsed = harness.host()->now() - start;
+    EXPECT_GE(elapsed, 3 * pause_ns);
+    EXPECT_LT(elapsed, 4 * pause_ns);
+    EXPECT_EQ(harness.beeps(), beeps + static_cast<std::uint64_t>(c.beeps));
+    EXPECT_TRUE(core_testing::area_is(0, 166, 319, 199, core::frame_color));
+  }
+}
+
 // Lets the process write files of at most this many bytes, as a full disk would.
 class FileSizeLimit {
  public:
