@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -156,7 +157,8 @@ void check_saved_again(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-std::array<char, 64> directory{};
+// A private directory under TMPDIR (or /tmp), removed again at exit.
+std::array<char, 4096> directory{};
 
 void remove_directory() {
   std::error_code error;
@@ -164,7 +166,10 @@ void remove_directory() {
 }
 
 bool set_up() {
-  std::snprintf(directory.data(), directory.size(), "/tmp/vgasprite-fuzz-XXXXXX");
+  const std::string pattern =
+      (std::filesystem::temp_directory_path() / "vgasprite-fuzz-XXXXXX").string();
+  if (pattern.size() >= directory.size()) std::abort();
+  std::snprintf(directory.data(), directory.size(), "%s", pattern.c_str());
   if (mkdtemp(directory.data()) == nullptr) std::abort();
   std::atexit(remove_directory);
   std::filesystem::current_path(directory.data());

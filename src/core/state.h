@@ -34,8 +34,12 @@ EditorState& state();
 void reset_state();
 
 // The two trivial accessors that start-up and the buffer operations use.
-inline void set_bytes_used(std::uint16_t value) { state().bytes_used = value; }
-inline std::uint16_t bytes_used() { return state().bytes_used; }
+inline void set_bytes_used(std::uint16_t value) {
+  state().bytes_used = value;
+}
+inline std::uint16_t bytes_used() {
+  return state().bytes_used;
+}
 
 // Reserved palette entries: the highlight color, which also opens every object record,
 // and the frame color, which also ends the object buffer.

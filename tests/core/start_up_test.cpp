@@ -168,6 +168,25 @@ TEST(MainLoop, HighlightColourStepsThroughTheGreys) {
   }
 }
 
+// A size change waits in its pass until the buttons are released: the right button
+// held on the object preview shrinks the object once, however the pointer moves, and
+// the main loop, with the highlight stepping, stands still meanwhile.
+TEST(MainLoop, ASizeChangeWaitsForTheButtonsToBeReleased) {
+  testing_support::Harness harness;
+  std::vector<platform::Rgb> held;
+  auto record = [&] { held.push_back(platform::read_palette_register(core::highlight_color)); };
+  harness.script().frames(2).move(160, 20).press(platform::button_right).frames(3).call(record);
+  for (const int step : {1, 2, 3, 4}) {
+    harness.script().move(160 + 4 * step, 20 + 4 * step).frames(2);
+  }
+  harness.script().call(record).release().frames(3).call(record).end();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(core::state().size_index, 8);
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held[0].red, held[1].red) << "no pass while the button is held";
+  EXPECT_NE(held[1].red, held[2].red) << "the passes go on after the release";
+}
+
 // The pixels of the exit picture as the program's own dorn.pcp unpacks.
 std::vector<std::uint8_t> exit_picture_pixels(const testing_support::Harness& harness) {
   auto area = std::make_unique<pictures::PcpWorkArea>();

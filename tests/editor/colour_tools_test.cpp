@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/case_name.h"
 #include "core/cells.h"
@@ -114,6 +116,43 @@ TEST_F(ColourTools, GridInTheOldColourTakesTheNewOne) {
   EXPECT_EQ(core::state().grid_color, 40);
 }
 
+// Replacing colour 0, which the grid and much of the editor screen show too: only the
+// zoom square and the rectangle x 128..182, y 0..49 around the preview change (besides
+// the actual color's own square, number box and mark); the menu's dark cells stay 0.
+TEST_F(ColourTools, ReplacementChangesOnlyTheZoomSquareAndThePreviewRectangle) {
+  paint(40, {cell(1, 1)});
+  click(left, swatch(0));
+  std::vector<std::uint8_t> before;
+  script().call([&] {
+    const std::uint8_t* memory = platform::video_memory();
+    before.assign(memory, memory + platform::screen_bytes);
+  });
+  click(left, editor_testing::color_square);
+  click(left, swatch(41));
+  run();
+  const auto replaced_or_shows_the_colour = [](int x, int y) {
+    const bool zoom = x >= 1 && x <= 128 && y >= 1 && y <= 128;
+    const bool around_preview = x >= 128 && x <= 182 && y <= 49;
+    const bool color_square = x >= 175 && x <= 185 && y >= 110 && y <= 120;
+    const bool number_box = y >= 112 && y <= 119 && x >= 144 && x <= 167;
+    const bool palette_set = y >= 137 && y <= 165;
+    return zoom || around_preview || color_square || number_box || palette_set;
+  };
+  for (int y = 0; y < platform::screen_height; ++y) {
+    for (int x = 0; x < platform::screen_width; ++x) {
+      if (replaced_or_shows_the_colour(x, y)) continue;
+      ASSERT_EQ(platform::pixel(x, y), before[static_cast<std::size_t>(y * 320 + x)])
+          << "pixel " << x << "," << y;
+    }
+  }
+  EXPECT_TRUE(area_is(0, 137, 3, 143, 0)) << "the palette set keeps colour 0's swatch";
+  std::vector<std::uint8_t> expected(32 * 32, 41);
+  expected[1 * 32 + 1] = 40;
+  EXPECT_EQ(preview_image().pixels, expected);
+  EXPECT_TRUE(images_agree(41));
+  EXPECT_EQ(core::state().grid_color, 0);
+}
+
 class ReservedNewColour : public ColourTools, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ReservedNewColour, ReplacesWith0) {
@@ -200,6 +239,46 @@ INSTANTIATE_TEST_SUITE_P(Picks, GetColorPick,
                                            PickCase{"EmptyCell", cell(4, 4), 0, "  0"},
                                            PickCase{"OutsideTheObject", {100, 100}, 9, "  9"}),
                          core_testing::case_name<PickCase>);
+
+// With GET COLOR on, the menu pass picks first at every new position, and the editor
+// pass still acts afterwards: on the palette set its pick (with the mark) wins, on CLR
+// the object is cleared after the pick.
+struct PickThenActCase {
+  std::string name;
+  Spot spot;
+  // The swatch colour the editor pass picks, which then wins; without it the menu
+  // pass's pick of the raster pixel stands and the mark stays on 9.
+  std::optional<int> palette_colour;
+  Spot raster_pixel;
+  bool cleared;
+};
+
+class GetColorPickThenEditorPass : public ColourTools,
+                                   public ::testing::WithParamInterface<PickThenActCase> {};
+
+TEST_P(GetColorPickThenEditorPass, BothAct) {
+  const PickThenActCase& step = GetParam();
+  paint(9, {cell(1, 2)});
+  switch_get_color();
+  int picked = -1;
+  script().call([&] { picked = platform::pixel(step.raster_pixel.x, step.raster_pixel.y); });
+  click(left, step.spot);
+  run();
+  const int expected_colour = step.palette_colour.value_or(picked);
+  ASSERT_NE(expected_colour, 9) << "the click must change the actual color";
+  EXPECT_EQ(core::state().actual_color, expected_colour);
+  EXPECT_TRUE(area_is(175, 110, 185, 120, static_cast<std::uint8_t>(expected_colour)));
+  const int marked = step.palette_colour.value_or(9);
+  EXPECT_EQ(platform::pixel(4 * (marked % 80), 140 + 7 * (marked / 80)), core::highlight_color);
+  EXPECT_TRUE(step.cleared ? object_shows({}) : object_shows({{1, 2, 9}}));
+  EXPECT_EQ(core::state().get_color_mode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picks, GetColorPickThenEditorPass,
+    ::testing::Values(PickThenActCase{"OnThePaletteSet", swatch(12), 12, {}, false},
+                      PickThenActCase{"OnClr", editor_testing::clr_item, {}, {209, 49}, true}),
+    core_testing::case_name<PickThenActCase>);
 
 TEST_F(ColourTools, GetColorPicksOnlyAtANewPosition) {
   paint(12, {cell(1, 2)});

@@ -217,6 +217,47 @@ TEST_F(Menu, PutActsOnEveryPassTheButtonIsDown) {
   EXPECT_GE(core::state().object_count, 4);
 }
 
+// SAVE and LOAD copy the screen aside around the file operation, so the actual object
+// and everything above the strip stay as they were; LOAD changes only the buffer.
+struct FileCase {
+  std::string name;
+  Spot item;
+  int objects_after;
+};
+
+class FileSequence : public Menu, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(FileSequence, LeavesTheActualObjectAndTheScreenAboveTheStrip) {
+  const FileCase& sequence = GetParam();
+  click(editor_testing::swatch(40));
+  click(editor_testing::cell(1, 1));
+  click(put_item);
+  script().ms(800);
+  click(save_item);
+  script().ms(100).type("A");
+  script().key("Enter");
+  script().ms(1500);
+  click(put_item);
+  script().ms(800);
+  click(editor_testing::cell(2, 2));
+  std::vector<std::uint8_t> before;
+  script().call([&] { before = screen_above_the_strip(); });
+  click(sequence.item);
+  script().ms(100).type("A");
+  script().key("Enter");
+  script().ms(1500);
+  run();
+  EXPECT_EQ(screen_above_the_strip(), before);
+  EXPECT_EQ(platform::pixel(150 + 2, 8 + 2), 40) << "the cell painted after the first SAVE";
+  EXPECT_EQ(core::state().object_count, sequence.objects_after);
+  EXPECT_TRUE(harness.file_exists("A.Z4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, FileSequence,
+                         ::testing::Values(FileCase{"Save", save_item, 2},
+                                           FileCase{"Load", load_item, 1}),
+                         core_testing::case_name<FileCase>);
+
 // With one object ANIM only redraws the strip: the rest of the screen stays.
 TEST_F(Menu, AnimWithOneObjectOnlyRedrawsTheStrip) {
   std::vector<std::uint8_t> before;

@@ -314,21 +314,47 @@ TEST_F(Zoom, ClrOf24x24WithGridColour3) {
   EXPECT_TRUE(text_shows(8, 18, core::cp437("24x24║")));
 }
 
-// In repair mode a second CLR waits until something clears the latch; here the right
-// button does.
-TEST_F(Zoom, ClrLatchInRepairMode) {
+// In repair mode a second CLR is ignored until something clears the latch: a pass with
+// the right button down, or a left-button painting step at a new zoom position. A left
+// click elsewhere does not, since the menu pass leaves the latch alone in repair mode.
+struct LatchCase {
+  std::string name;
+  std::uint8_t button;
+  Spot spot;
+  bool clears_latch;
+};
+
+class ClrLatch : public Zoom, public ::testing::WithParamInterface<LatchCase> {};
+
+TEST_P(ClrLatch, InRepairModeASecondClrWaitsForTheLatchToClear) {
+  const LatchCase& event = GetParam();
   script().call([] { core::state().repair_mode = 1; });
   click(left, editor_testing::clr_item);
   load(9);
   click(left, editor_testing::clr_item);
   bool ignored = false;
   script().call([&] { ignored = preview_image().pixels == pattern(32, 32); });
-  click(right, {300, 5});
+  click(event.button, event.spot);
+  std::vector<std::uint8_t> before_last_clr;
+  script().call([&] { before_last_clr = preview_image().pixels; });
   click(left, editor_testing::clr_item);
   run();
   EXPECT_TRUE(ignored);
-  EXPECT_TRUE(object_is(0));
+  if (event.clears_latch) {
+    EXPECT_TRUE(object_is(0));
+  } else {
+    EXPECT_NE(before_last_clr, std::vector<std::uint8_t>(32 * 32, 0));
+    EXPECT_EQ(preview_image().pixels, before_last_clr);
+  }
   EXPECT_TRUE(images_agree(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Repair, ClrLatch,
+                         ::testing::Values(LatchCase{"RightButtonAnywhere", right, {300, 5}, true},
+                                           LatchCase{"LeftPaintingStep", left, cell(7, 7), true},
+                                           LatchCase{"LeftOnThePaletteSet", left, swatch(12),
+                                                     false},
+                                           LatchCase{"LeftOnTheBackground", left, {300, 5}, false}),
+                         core_testing::case_name<LatchCase>);
 
 }  // namespace

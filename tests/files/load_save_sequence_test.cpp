@@ -231,4 +231,59 @@ TEST_F(LoadSave, AnAbortedDiskCheckShowsNeitherTheListNorTheNameEntry) {
   EXPECT_EQ(core::state().object_count, 0);
 }
 
+// The floppy drive A: without a disk, from the moment the script reaches this point.
+void take_the_disk_out(files_testing::ScriptChecks& checks, host::Timeline& timeline) {
+  checks.add(timeline, [] {
+    core::state().start_drive = 0;
+    platform::machine().dos.disk_probe_fails = true;
+  });
+}
+
+struct StopCase {
+  const char* what;
+  Place item;
+  std::vector<std::string> keys_before;  // typed into the name entry
+  bool disk_out;                         // the disk goes missing before the last key
+  std::vector<std::string> keys_after;   // the last key of the name entry and the answer
+  const char* name_after;
+};
+
+// A cancelled name entry or an aborted disk check ends SAVE and LOAD without touching
+// a file; the buffer stays, and only a LOAD that got as far as the second check blanks
+// the name.
+TEST(LoadSaveStops, NoFileIsWrittenOrRead) {
+  // clang-format off
+  const StopCase cases[] = {
+      {"Esc in the name entry of SAVE", save_item, {"NEW"}, false, {"<Esc>"}, "NEW     "},
+      {"SAVE with the disk check aborted", save_item, {"NEW"}, true, {"<Enter>", "a"}, "NEW     "},
+      {"LOAD with the second disk check aborted", load_item, {"ONE"}, true, {"<Enter>", "a"}, "        "},
+  };
+  // clang-format on
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    files_testing::ScriptChecks checks;
+    testing_support::Harness harness;
+    harness.write_file("ONE.Z4", z4_file({{1, 5}, {1, 6}}, 1));
+    host::Timeline& script = harness.script();
+    script.frames(3).click(left, put_item.x, put_item.y).ms(100 + message_ms);
+    script.click(left, c.item.x, c.item.y).ms(100);
+    files_testing::play_keys(script, c.keys_before);
+    if (c.disk_out) take_the_disk_out(checks, script);
+    files_testing::play_keys(script, c.keys_after);
+    checks.add(script.ms(100), [] {
+      EXPECT_FALSE(text_shows(22, 20, "LOADING FILE"));
+      EXPECT_FALSE(text_shows(22, 18, "SUCCESSFULLY SAVED"));
+    });
+    script.ms(message_ms).end();
+    ASSERT_EQ(harness.run(), 0);
+
+    EXPECT_EQ(files_testing::directory_names(harness.directory()),
+              (std::vector<std::string>{"DORN.PCP", "ONE.Z4", "PAL.PAL"}));
+    EXPECT_EQ(core::state().object_count, 1);
+    EXPECT_EQ(core::state().bytes_used, 1026);
+    EXPECT_EQ(typed_name(), c.name_after);
+    EXPECT_EQ(files::name_entry_cancelled(), 0);
+  }
+}
+
 }  // namespace

@@ -282,7 +282,7 @@ TEST_F(SaveObjectFile, RefusesABufferWhoseFieldsDisagree) {
 
 struct MessageCase {
   const char* what;
-  const char* name;                    // the file name typed
+  const char* name;                     // the file name typed
   std::vector<std::uint8_t> in_buffer;  // put into the buffer first; empty: start-up buffer
   void (*routine)();
   int column;
