@@ -17,39 +17,13 @@
 #include "editor/mirror_slide.h"
 #include "files/disk_check.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 
 namespace core {
 
 namespace {
 
-// Scan codes of the keys the editor screen knows.
-namespace scan {
-constexpr std::uint8_t escape = 0x01;
-constexpr std::uint8_t p = 0x19;
-constexpr std::uint8_t s = 0x1F;
-constexpr std::uint8_t h = 0x23;
-constexpr std::uint8_t j = 0x24;
-constexpr std::uint8_t n = 0x31;
-constexpr std::uint8_t f1 = 0x3B;
-constexpr std::uint8_t f2 = 0x3C;
-constexpr std::uint8_t f3 = 0x3D;
-constexpr std::uint8_t f4 = 0x3E;
-constexpr std::uint8_t f5 = 0x3F;
-constexpr std::uint8_t f6 = 0x40;
-constexpr std::uint8_t f7 = 0x41;
-constexpr std::uint8_t f8 = 0x42;
-constexpr std::uint8_t f9 = 0x43;
-constexpr std::uint8_t home = 0x47;
-constexpr std::uint8_t cursor_up = 0x48;
-constexpr std::uint8_t keypad_minus = 0x4A;
-constexpr std::uint8_t cursor_left = 0x4B;
-constexpr std::uint8_t cursor_right = 0x4D;
-constexpr std::uint8_t keypad_plus = 0x4E;
-constexpr std::uint8_t end = 0x4F;
-constexpr std::uint8_t cursor_down = 0x50;
-constexpr std::uint8_t insert = 0x52;
-constexpr std::uint8_t delete_key = 0x53;
-}  // namespace scan
+namespace scan = platform::scan;
 
 constexpr std::uint8_t space_character = 32;
 
@@ -222,10 +196,10 @@ const std::array<KeyRow, 27> key_table = {{
     {scan_key(scan::insert),         insert_allowed,  buffer::ins_object},
     {scan_key(scan::f1),             always,          show_help},
     {scan_key(scan::h),              always,          show_help},
-    {scan_key(scan::cursor_left),    always,          editor::slide_left},
-    {scan_key(scan::cursor_right),   always,          editor::slide_right},
-    {scan_key(scan::cursor_down),    always,          editor::slide_down},
-    {scan_key(scan::cursor_up),      always,          editor::slide_up},
+    {scan_key(scan::left),           always,          editor::slide_left},
+    {scan_key(scan::right),          always,          editor::slide_right},
+    {scan_key(scan::down),           always,          editor::slide_down},
+    {scan_key(scan::up),             always,          editor::slide_up},
     {scan_key(scan::f6),             always,          editor::mirror_y},
     {scan_key(scan::f5),             always,          editor::mirror_x},
     {scan_key(scan::f2),             always,          fast_mouse},

@@ -7,14 +7,14 @@
 #include "core/state.h"
 #include "core/storage.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 
 namespace files {
 
 namespace {
 
 constexpr std::uint8_t first_hard_disk = 2;  // C:
-constexpr std::uint8_t scan_r = 0x13;
-constexpr std::uint8_t scan_a = 0x1E;
+namespace scan = platform::scan;
 
 void show_not_ready_question() {
   platform::beep();
@@ -31,8 +31,8 @@ enum class Answer { retry, abort };
 Answer wait_for_answer() {
   for (;;) {
     const platform::Keystroke key = platform::read_key();
-    if (key.scan_code == scan_r) return Answer::retry;
-    if (key.scan_code == scan_a) return Answer::abort;
+    if (key.scan_code == scan::r) return Answer::retry;
+    if (key.scan_code == scan::a) return Answer::abort;
   }
 }
 

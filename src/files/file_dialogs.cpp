@@ -15,6 +15,7 @@
 #include "core/screen.h"
 #include "core/storage.h"
 #include "platform/platform.h"
+#include "platform/scan_codes.h"
 
 namespace files {
 
@@ -23,14 +24,7 @@ namespace {
 constexpr int name_length = 8;
 constexpr int extension_position = 54;
 
-constexpr std::uint8_t scan_esc = 0x01;
-constexpr std::uint8_t scan_backspace = 0x0E;
-constexpr std::uint8_t scan_tab = 0x0F;
-constexpr std::uint8_t scan_enter = 0x1C;
-constexpr std::uint8_t scan_up = 0x48;
-constexpr std::uint8_t scan_left = 0x4B;
-constexpr std::uint8_t scan_right = 0x4D;
-constexpr std::uint8_t scan_down = 0x50;
+namespace scan = platform::scan;
 
 // The name box: row 22, the name from column 6, the right border at column 14.
 constexpr int name_row = 22;
@@ -98,16 +92,16 @@ void draw_name_box() {
 }
 
 bool ignored_before_typing(platform::Keystroke key) {
-  return key.character == ':' || key.scan_code == scan_tab;
+  return key.character == ':' || key.scan_code == scan::tab;
 }
 
 bool ignored_while_typing(platform::Keystroke key) {
   switch (key.scan_code) {
-    case scan_left:
-    case scan_right:
-    case scan_up:
-    case scan_down:
-    case scan_tab:
+    case scan::left:
+    case scan::right:
+    case scan::up:
+    case scan::down:
+    case scan::tab:
       return true;
     default:
       // A key without a character (function and cursor keys) would put a zero byte
@@ -147,14 +141,14 @@ void type_character(int& typed, std::uint8_t character) {
 enum class EntryEnd { open, done };
 
 EntryEnd handle_entry_key(platform::Keystroke key, int& typed) {
-  if (key.scan_code == scan_esc) {
+  if (key.scan_code == scan::escape) {
     dialog.cancelled = 1;
     return EntryEnd::done;
   }
-  if (key.scan_code == scan_enter) return EntryEnd::done;
+  if (key.scan_code == scan::enter) return EntryEnd::done;
   // Backspace is told by its key position, so Alt+Backspace, which has no character,
   // takes back a character too.
-  if (key.scan_code == scan_backspace) {
+  if (key.scan_code == scan::backspace) {
     erase_last_character(typed);
     return EntryEnd::open;
   }
@@ -292,7 +286,7 @@ void enter_file_name() {
   platform::Keystroke key = platform::read_key();
   while (ignored_before_typing(key)) key = platform::read_key();
 
-  if (key.scan_code != scan_enter) {
+  if (key.scan_code != scan::enter) {
     start_new_name();
     int typed = 0;
     while (handle_entry_key(key, typed) == EntryEnd::open) key = platform::read_key();
@@ -339,7 +333,7 @@ SelectOutcome select_file() {
     if (platform::key_waiting()) {
       restore_window_band();
       const platform::Keystroke key = platform::read_key();
-      if (key.scan_code == scan_esc) return SelectOutcome::cancelled;
+      if (key.scan_code == scan::escape) return SelectOutcome::cancelled;
       enter_file_name();
       return SelectOutcome::typed;
     }

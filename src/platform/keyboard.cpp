@@ -8,13 +8,14 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 
 namespace platform {
 
 namespace {
 
-constexpr Keystroke ctrl_c{0x2E, 3};
-constexpr Keystroke ctrl_break{0x00, 0};
+constexpr Keystroke ctrl_c{scan::c, 3};
+constexpr Keystroke ctrl_break{scan::ctrl_break, 0};
 
 KeyboardBuffer& queue() {
   return machine().keyboard;

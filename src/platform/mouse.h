@@ -25,8 +25,8 @@ void mouse_move_to(int x, int y);
 void mouse_limit_x(int minimum, int maximum);
 void mouse_limit_y(int minimum, int maximum);
 using PointerMask = std::array<std::uint16_t, 16>;
-void mouse_set_pointer(const PointerMask& screen_mask, const PointerMask& cursor_mask,
-                       int hot_x, int hot_y);
+void mouse_set_pointer(const PointerMask& screen_mask, const PointerMask& cursor_mask, int hot_x,
+                       int hot_y);
 // Mickeys per 8 pixels, horizontally and vertically.
 void mouse_set_ratio(int horizontal, int vertical);
 

@@ -18,7 +18,9 @@ std::uint8_t get_video_mode();
 
 // The 64,000 bytes at segment A000h, 320 a row, row 0 at the top.
 std::uint8_t* video_memory();
-inline std::uint8_t& pixel(int x, int y) { return video_memory()[y * screen_width + x]; }
+inline std::uint8_t& pixel(int x, int y) {
+  return video_memory()[y * screen_width + x];
+}
 std::uint8_t read_pixel(int x, int y);
 
 // DAC. Values are 6-bit; a written byte counts by its low six bits.

@@ -5,9 +5,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/scan_codes.h"
+
 namespace host {
 
 namespace {
+
+namespace scan = platform::scan;
 
 // A BIOS keystroke word: scan code in the high byte, character in the low byte.
 using KeyWord = std::uint16_t;
@@ -31,23 +35,35 @@ struct KeyRow {
 // rows follow from the scan code alone.
 // clang-format off
 constexpr std::array<KeyRow, 22> character_keys = {{
-    {0x02, '1', '!', no_key, 0x7800}, {0x03, '2', '@', 0x0300, 0x7900},
-    {0x04, '3', '#', no_key, 0x7A00}, {0x05, '4', '$', no_key, 0x7B00},
-    {0x06, '5', '%', no_key, 0x7C00}, {0x07, '6', '^', 0x071E, 0x7D00},
-    {0x08, '7', '&', no_key, 0x7E00}, {0x09, '8', '*', no_key, 0x7F00},
-    {0x0A, '9', '(', no_key, 0x8000}, {0x0B, '0', ')', no_key, 0x8100},
-    {0x0C, '-', '_', 0x0C1F, 0x8200}, {0x0D, '=', '+', no_key, 0x8300},
-    {0x1A, '[', '{', 0x1A1B, 0x1A00}, {0x1B, ']', '}', 0x1B1D, 0x1B00},
-    {0x27, ';', ':', no_key, 0x2700}, {0x28, '\'', '"', no_key, 0x2800},
-    {0x29, '`', '~', no_key, 0x2900}, {0x2B, '\\', '|', 0x2B1C, 0x2B00},
-    {0x33, ',', '<', no_key, 0x3300}, {0x34, '.', '>', no_key, 0x3400},
-    {0x35, '/', '?', no_key, 0x3500}, {0x39, ' ', ' ', 0x3920, 0x3920},
+    {scan::digit_1,       '1',  '!', no_key, 0x7800},
+    {scan::digit_2,       '2',  '@', 0x0300, 0x7900},
+    {scan::digit_3,       '3',  '#', no_key, 0x7A00},
+    {scan::digit_4,       '4',  '$', no_key, 0x7B00},
+    {scan::digit_5,       '5',  '%', no_key, 0x7C00},
+    {scan::digit_6,       '6',  '^', 0x071E, 0x7D00},
+    {scan::digit_7,       '7',  '&', no_key, 0x7E00},
+    {scan::digit_8,       '8',  '*', no_key, 0x7F00},
+    {scan::digit_9,       '9',  '(', no_key, 0x8000},
+    {scan::digit_0,       '0',  ')', no_key, 0x8100},
+    {scan::minus,         '-',  '_', 0x0C1F, 0x8200},
+    {scan::equals,        '=',  '+', no_key, 0x8300},
+    {scan::left_bracket,  '[',  '{', 0x1A1B, 0x1A00},
+    {scan::right_bracket, ']',  '}', 0x1B1D, 0x1B00},
+    {scan::semicolon,     ';',  ':', no_key, 0x2700},
+    {scan::apostrophe,    '\'', '"', no_key, 0x2800},
+    {scan::grave,         '`',  '~', no_key, 0x2900},
+    {scan::backslash,     '\\', '|', 0x2B1C, 0x2B00},
+    {scan::comma,         ',',  '<', no_key, 0x3300},
+    {scan::period,        '.',  '>', no_key, 0x3400},
+    {scan::slash,         '/',  '?', no_key, 0x3500},
+    {scan::space,         ' ',  ' ', 0x3920, 0x3920},
 }};
 
 // Scan codes of the letters a..z.
 constexpr std::array<std::uint8_t, 26> letter_scan_codes = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
+    scan::a, scan::b, scan::c, scan::d, scan::e, scan::f, scan::g, scan::h, scan::i,
+    scan::j, scan::k, scan::l, scan::m, scan::n, scan::o, scan::p, scan::q, scan::r,
+    scan::s, scan::t, scan::u, scan::v, scan::w, scan::x, scan::y, scan::z,
 };
 // clang-format on
 
@@ -115,8 +131,8 @@ std::optional<std::uint8_t> function_key_number(std::string_view name) {
 KeyWord named_key_word(std::string_view name, const Modifiers& held) {
   if (const auto number = function_key_number(name)) {
     const std::uint8_t offset = static_cast<std::uint8_t>(*number - 1);
-    return choose(held, word_of(0x3B + offset, 0), word_of(0x54 + offset, 0),
-                  word_of(0x5E + offset, 0), word_of(0x68 + offset, 0));
+    return choose(held, word_of(scan::f1 + offset, 0), word_of(scan::shift_f1 + offset, 0),
+                  word_of(scan::ctrl_f1 + offset, 0), word_of(scan::alt_f1 + offset, 0));
   }
   for (const NamedKey& key : named_keys) {
     if (key.name == name) return choose(held, key.plain, key.shift, key.ctrl, key.alt);

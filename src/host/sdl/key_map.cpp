@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/scan_codes.h"
+
 namespace host::sdl {
 
 namespace {
@@ -123,7 +125,7 @@ constexpr std::array key_words = {
 };
 // clang-format on
 
-constexpr platform::Keystroke ctrl_break{0x00, 0x00};
+constexpr platform::Keystroke ctrl_break{platform::scan::ctrl_break, 0x00};
 
 bool lock_is_on(Lock lock, Uint16 modifiers) {
   switch (lock) {

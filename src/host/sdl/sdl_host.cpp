@@ -17,6 +17,7 @@
 
 #include "core/program.h"
 #include "host/sdl/beeper.h"
+#include "host/sdl/button_timing.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
@@ -40,6 +41,9 @@ constexpr int idle_polls_before_sleep = 20;
 constexpr auto idle_poll_sleep = std::chrono::milliseconds(1);
 // Status polls ask the window system for new events at most this often.
 constexpr double poll_pump_seconds = 1e-3;
+// Every press and every release the program sees lasts at least this long: two and a half
+// frames, so that a click between two reads of the buttons is read all the same.
+constexpr double shortest_button_state_seconds = 0.035;
 // Room for the window's title bar when the default scale is chosen.
 constexpr int title_bar_allowance = 32;
 
@@ -94,7 +98,9 @@ class WindowHost final : public platform::Host {
   bool handle_window_event(const SDL_WindowEvent& event);
   bool handle_key(const SDL_KeyboardEvent& key);
   void move_pointer(int window_x, int window_y);
-  void set_button(Uint8 sdl_button, bool down);
+  void set_button(Uint8 sdl_button, ButtonLevel level);
+  bool release_all_buttons();
+  bool show_buttons();
   void end_if_closed() const;
 
   // The window.
@@ -127,7 +133,8 @@ class WindowHost final : public platform::Host {
   SDL_Window* window_ = nullptr;
   bool closed_ = false;
   int closing_status_ = 0;
-  std::uint8_t buttons_ = 0;
+  ButtonTiming buttons_;
+  std::uint8_t shown_buttons_ = 0;
   bool warp_pending_ = false;
   Point warp_target_;
 
@@ -153,7 +160,8 @@ WindowHost::WindowHost(const WindowOptions& options)
       ticks_per_second_(static_cast<double>(SDL_GetPerformanceFrequency())),
       frame_ticks_(ticks_per_second_ / frames_per_second),
       retrace_ticks_(ticks_per_second_ * retrace_seconds),
-      pump_interval_ticks_(ticks_per_second_ * poll_pump_seconds) {
+      pump_interval_ticks_(ticks_per_second_ * poll_pump_seconds),
+      buttons_(static_cast<std::uint64_t>(ticks_per_second_ * shortest_button_state_seconds)) {
   SDL_StopTextInput();
 }
 
@@ -230,7 +238,8 @@ void WindowHost::sleep_microseconds(std::uint32_t microseconds) {
 void WindowHost::poll() {
   end_if_closed();
   // Asking the window system costs a system call; a millisecond between asks is enough.
-  const bool delivered = since(last_pump_) >= pump_interval_ticks_ && pump_events();
+  bool delivered = since(last_pump_) >= pump_interval_ticks_ && pump_events();
+  delivered = show_buttons() || delivered;
   present_if_due();
   end_if_closed();
   if (delivered) {
@@ -254,6 +263,7 @@ void WindowHost::wait_for_key() {
       handle_event(event);
       pump_events();
     }
+    show_buttons();
     present_if_due();
     beeper_.idle();
   }
@@ -291,7 +301,7 @@ bool WindowHost::pump_events() {
   bool delivered = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) delivered = handle_event(event) || delivered;
-  return delivered;
+  return show_buttons() || delivered;
 }
 
 bool WindowHost::handle_event(const SDL_Event& event) {
@@ -313,7 +323,8 @@ bool WindowHost::handle_event(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       move_pointer(event.button.x, event.button.y);
-      set_button(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+      set_button(event.button.button,
+                 event.type == SDL_MOUSEBUTTONDOWN ? ButtonLevel::down : ButtonLevel::up);
       return true;
     default:
       return false;
@@ -331,10 +342,7 @@ bool WindowHost::handle_window_event(const SDL_WindowEvent& event) {
       return false;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A button released outside the window is never reported; let go of all.
-      if (buttons_ == 0) return false;
-      buttons_ = 0;
-      platform::input::buttons_changed(buttons_);
-      return true;
+      return release_all_buttons();
     default:
       return false;
   }
@@ -358,13 +366,34 @@ void WindowHost::move_pointer(int window_x, int window_y) {
   platform::input::pointer_moved_to(pixel.x, pixel.y);
 }
 
-void WindowHost::set_button(Uint8 sdl_button, bool down) {
+void WindowHost::set_button(Uint8 sdl_button, ButtonLevel level) {
   std::uint8_t bit = 0;
   if (sdl_button == SDL_BUTTON_LEFT) bit = platform::button_left;
   if (sdl_button == SDL_BUTTON_RIGHT) bit = platform::button_right;
   if (bit == 0) return;
-  buttons_ = static_cast<std::uint8_t>(down ? (buttons_ | bit) : (buttons_ & ~bit));
-  platform::input::buttons_changed(buttons_);
+  buttons_.button_changed(bit, level, now());
+  show_buttons();
+}
+
+// True when some button was held.
+bool WindowHost::release_all_buttons() {
+  const std::uint8_t held = buttons_.held();
+  if (held == 0) return false;
+  for (const std::uint8_t bit : {platform::button_left, platform::button_right}) {
+    if (held & bit) buttons_.button_changed(bit, ButtonLevel::up, now());
+  }
+  show_buttons();
+  return true;
+}
+
+// Hands the program the buttons as it should see them by now: changes that came in at
+// once, deferred releases and presses once their time has come. True when they changed.
+bool WindowHost::show_buttons() {
+  const std::uint8_t shown = buttons_.shown_at(now());
+  if (shown == shown_buttons_) return false;
+  shown_buttons_ = shown;
+  platform::input::buttons_changed(shown);
+  return true;
 }
 
 // Closing the window ends the program at once, from whatever loop it is in.
