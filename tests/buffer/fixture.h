@@ -12,6 +12,7 @@
 #include "editor/sizes.h"
 #include "editor/zoom.h"
 #include "platform/video.h"
+#include "support/editor_screen.h"
 
 namespace buffer_testing {
 
@@ -93,12 +94,7 @@ inline std::vector<Object> stored_objects() {
 // The actual object as the preview shows it, at the size index of the editor state.
 inline Object actual_object() {
   const int size_index = core::state().size_index;
-  const editor::ObjectSize size = editor::object_size(size_index);
-  Object object{size_index, {}};
-  for (int r = 0; r < size.height; ++r) {
-    for (int c = 0; c < size.width; ++c) object.pixels.push_back(platform::pixel(150 + c, 8 + r));
-  }
-  return object;
+  return Object{size_index, testing_support::preview_pixels(size_index)};
 }
 
 inline void show_actual_object(const Object& object) {
@@ -136,16 +132,5 @@ inline ::testing::AssertionResult outline_is(int left, int top, int right, int b
   }
   return ::testing::AssertionSuccess();
 }
-
-// Menu hit boxes, a pixel inside each.
-namespace menu {
-constexpr int put_x = 210, put_y = 35;
-constexpr int take_x = 250, take_y = 50;
-constexpr int del_x = 210, del_y = 66;
-constexpr int previous_x = 210, previous_y = 83;
-constexpr int next_x = 260, next_y = 83;
-constexpr int repair_x = 240, repair_y = 100;
-constexpr int ins_x = 160, ins_y = 84;
-}  // namespace menu
 
 }  // namespace buffer_testing

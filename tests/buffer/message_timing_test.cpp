@@ -10,13 +10,13 @@
 #include "buffer/records.h"
 #include "buffer/repair.h"
 #include "buffer/strip.h"
-#include "core/case_name.h"
-#include "core/cells.h"
 #include "core/state.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/timer.h"
+#include "support/case_name.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ using buffer_testing::make_object;
 using buffer_testing::objects_of_size;
 using buffer_testing::show_actual_object;
 using buffer_testing::store_objects;
-using core_testing::text_shows;
+using testing_support::text_shows;
 
 // Notes every pause as 'P' while the pointer is shown and 'p' while it is hidden, and
 // every beep as 'b'; at each pause it also asks whether the message stands.
@@ -106,8 +106,7 @@ void perform(Operation operation) {
 TEST_P(MessageTiming, PausesBeepsAndPointer) {
   const TimingCase& timing = GetParam();
   testing_support::Harness harness;
-  harness.script().frames(3);  // run() adds the end
-  ASSERT_EQ(harness.run(), 0);
+  ASSERT_NO_FATAL_FAILURE(testing_support::start_editor(harness));
   set_up(timing.operation);
   ASSERT_EQ(platform::machine().mouse.show_counter, 0);
 
@@ -143,6 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"StoreBack", Operation::store_back, "ppp", 22, 17, " OK OBJECT IS BACK"},
         TimingCase{"NextObject", Operation::next, "P", 0, 0, nullptr},
         TimingCase{"DeleteOne", Operation::delete_one, "", 0, 0, nullptr}),
-    core_testing::case_name<TimingCase>);
+    testing_support::case_name<TimingCase>);
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include "buffer/fixture.h"
 #include "buffer/records.h"
 #include "buffer/strip.h"
-#include "core/cells.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "editor/sizes.h"
 #include "platform/host.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ enum class RecordScan { every_record, first_highlighted_last };
 
 // The strip shows the highlighted object framed at its left, or nothing.
 ::testing::AssertionResult strip_matches(const Model& model) {
-  if (model.objects.empty()) return core_testing::area_is(0, 166, 319, 199, core::frame_color);
+  if (model.objects.empty()) return testing_support::area_is(0, 166, 319, 199, core::frame_color);
   const Object& highlighted = model.objects[model.highlighted];
   const editor::ObjectSize size = editor::object_size(highlighted.size_index);
   ::testing::AssertionResult shown = strip_shows(1, highlighted);
@@ -226,8 +226,7 @@ class BufferModel : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(BufferModel, RandomStepsKeepTheBufferLikeTheList) {
   testing_support::Harness harness;
-  harness.script().frames(3);  // run() adds the end
-  ASSERT_EQ(harness.run(), 0);
+  ASSERT_NO_FATAL_FAILURE(testing_support::start_editor(harness));
   // The steps' pauses need no time: without the headless host the clock stands still.
   platform::set_host(nullptr);
 

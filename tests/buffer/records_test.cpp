@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "buffer/fixture.h"
-#include "core/case_name.h"
-#include "core/cells.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "platform/machine.h"
+#include "support/case_name.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -28,16 +28,12 @@ using buffer_testing::show_actual_object;
 using buffer_testing::store_objects;
 using buffer_testing::stored_objects;
 using buffer_testing::strip_shows;
-using core_testing::area_is;
-using core_testing::text_shows;
-namespace menu = buffer_testing::menu;
-
-// The program runs a few passes so that the editor screen stands; the routines are then
-// called directly.
-void start_editor(testing_support::Harness& harness) {
-  harness.script().frames(3);  // run() adds the end
-  ASSERT_EQ(harness.run(), 0);
-}
+using testing_support::area_is;
+using testing_support::del_item;
+using testing_support::ins_item;
+using testing_support::put_item;
+using testing_support::start_editor;
+using testing_support::text_shows;
 
 int total_length(const std::vector<Object>& objects) {
   return std::accumulate(objects.begin(), objects.end(), 0, [](int sum, const Object& object) {
@@ -50,7 +46,7 @@ TEST(Put, IntoAnEmptyBufferLaysOutOneRecord) {
   const Object a = make_object(9, 1);
   bool message_seen = false;
   harness.script().frames(2).call([&] { show_actual_object(a); });
-  harness.script().click(platform::button_left, menu::put_x, menu::put_y).call([&] {
+  harness.script().click(platform::button_left, put_item.x, put_item.y).call([&] {
     message_seen =
         text_shows(22, 17, "PUTING OBJECT TO THE") && text_shows(23, 17, "    END OF BUFFER ");
   });
@@ -129,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LimitCase{"ThirtyEightBigObjects", objects_of_size(38, 9), true},
                       LimitCase{"ExactlyFortyThousandBytes", forty_thousand_bytes(), true},
                       LimitCase{"ThirtyNineBigObjects", objects_of_size(39, 9), false}),
-    core_testing::case_name<LimitCase>);
+    testing_support::case_name<LimitCase>);
 
 TEST(Put, ExactlyAtTheLimitTheTerminatorEndsUpAtItsLastPlace) {
   testing_support::Harness harness;
@@ -153,11 +149,11 @@ TEST(FullBuffer, RefusesPutAndInsWithTheMessage) {
     show_actual_object(actual);
     buffer_before = core::storage().object_buffer;
   });
-  harness.script().click(platform::button_left, menu::put_x, menu::put_y).call([&] {
+  harness.script().click(platform::button_left, put_item.x, put_item.y).call([&] {
     put_message_seen = text_shows(22, 19, "BUFFER IS FULL !");
   });
   harness.script().ms(1000);
-  harness.script().click(platform::button_left, menu::ins_x, menu::ins_y).call([&] {
+  harness.script().click(platform::button_left, ins_item.x, ins_item.y).call([&] {
     ins_message_seen = text_shows(22, 19, "BUFFER IS FULL !");
   });
   harness.script().ms(1000).end();
@@ -185,7 +181,7 @@ TEST(Ins, PutsTheObjectBeforeTheHighlightedOneAndDeleteTakesItOut) {
     store_objects({a, b, c}, 1);
     show_actual_object(d);
   });
-  harness.script().click(platform::button_left, menu::ins_x, menu::ins_y).call([&] {
+  harness.script().click(platform::button_left, ins_item.x, ins_item.y).call([&] {
     message_seen = text_shows(22, 19, " OBJECT INSERTED");
   });
   harness.script().ms(1000).call([&] {
@@ -262,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DeleteCase{"LastMovesTheHighlightToTheFirst", {9, 1, 8}, 2, {0, 1}, 0},
                       DeleteCase{"LastOfTwoSmall", {1, 1}, 1, {0}, 0},
                       DeleteCase{"Only", {9}, 0, {}, 0}),
-    core_testing::case_name<DeleteCase>);
+    testing_support::case_name<DeleteCase>);
 
 // After the last objects were deleted one by one, records stay behind the terminator;
 // a further delete must not take them for objects.
@@ -348,7 +344,7 @@ TEST_P(DelQuestion, Answers) {
     core::state().spare_word = 0x1234;
     buffer_before = core::storage().object_buffer;
   });
-  harness.script().click(platform::button_left, menu::del_x, menu::del_y).call([&] {
+  harness.script().click(platform::button_left, del_item.x, del_item.y).call([&] {
     question_seen = text_shows(22, 16, "O - ONE OBJECT") && text_shows(23, 16, "A - ALL OBJECTS");
   });
   ASSERT_TRUE(harness.script().key(answer.key));
@@ -384,6 +380,6 @@ INSTANTIATE_TEST_SUITE_P(Buffer, DelQuestion,
                                            AnswerCase{"UpperA", "A", 0, "OK, BUFFER IS EMPTY"},
                                            AnswerCase{"OtherLetter", "x", 3, nullptr},
                                            AnswerCase{"Escape", "Esc", 3, nullptr}),
-                         core_testing::case_name<AnswerCase>);
+                         testing_support::case_name<AnswerCase>);
 
 }  // namespace

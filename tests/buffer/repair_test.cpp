@@ -8,14 +8,14 @@
 
 #include "buffer/fixture.h"
 #include "buffer/records.h"
-#include "core/case_name.h"
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "editor/zoom.h"
 #include "platform/machine.h"
+#include "support/case_name.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -26,13 +26,15 @@ using buffer_testing::objects_of_size;
 using buffer_testing::store_objects;
 using buffer_testing::stored_objects;
 using buffer_testing::strip_shows;
-using core_testing::text_shows;
-namespace menu = buffer_testing::menu;
+using testing_support::cell;
+using testing_support::clr_item;
+using testing_support::next_item;
+using testing_support::put_item;
+using testing_support::repair_item;
+using testing_support::take_item;
+using testing_support::text_shows;
 
 constexpr std::uint8_t paint_colour = 5;
-// A left click at (10, 10) paints zoom cell (2, 2).
-constexpr int paint_x = 10, paint_y = 10;
-constexpr int clr_x = 210, clr_y = 50;
 
 Object painted(Object object) {
   const int width = object.size_index == 8 ? 24 : 32;
@@ -55,7 +57,7 @@ bool repair_item_normal() {
 
 // Enters repair mode on the highlighted object and checks what that shows.
 void enter_repair_by_click(host::Timeline& script, const Object& expected_actual) {
-  script.click(platform::button_left, menu::repair_x, menu::repair_y).call([expected_actual] {
+  script.click(platform::button_left, repair_item.x, repair_item.y).call([expected_actual] {
     EXPECT_EQ(core::state().repair_mode, 1);
     EXPECT_TRUE(repair_label_on());
     EXPECT_EQ(actual_object(), expected_actual);
@@ -65,7 +67,7 @@ void enter_repair_by_click(host::Timeline& script, const Object& expected_actual
 
 void paint_one_cell(host::Timeline& script) {
   script.call([] { editor::set_actual_color(paint_colour); });
-  script.click(platform::button_left, paint_x, paint_y);
+  testing_support::click(script, platform::button_left, cell(2, 2));
 }
 
 enum class Edit { paint, clr };
@@ -91,15 +93,15 @@ TEST_P(StoreBack, WritesOverTheRepairedRecord) {
   if (step.edit == Edit::paint) {
     paint_one_cell(harness.script());
   } else {
-    harness.script().click(platform::button_left, clr_x, clr_y).frames(3);
+    harness.script().click(platform::button_left, clr_item.x, clr_item.y).frames(3);
   }
   for (int i = 0; i < step.moves_on; ++i) {
-    harness.script().click(platform::button_left, menu::next_x, menu::next_y).ms(300);
+    harness.script().click(platform::button_left, next_item.x, next_item.y).ms(300);
   }
   if (step.store_by == StoreBy::put) {
-    harness.script().click(platform::button_left, menu::put_x, menu::put_y);
+    harness.script().click(platform::button_left, put_item.x, put_item.y);
   } else {
-    harness.script().click(platform::button_right, menu::repair_x, menu::repair_y);
+    harness.script().click(platform::button_right, repair_item.x, repair_item.y);
   }
   harness.script().call([&] { message_seen = text_shows(22, 17, " OK OBJECT IS BACK"); });
   harness.script().ms(1000).end();
@@ -128,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Repair, StoreBack,
                                            StoreCase{"PaintThenRightClickOnRepair", Edit::paint, 0,
                                                      StoreBy::right_click_on_repair},
                                            StoreCase{"ClrThenPut", Edit::clr, 0, StoreBy::put}),
-                         core_testing::case_name<StoreCase>);
+                         testing_support::case_name<StoreCase>);
 
 // Esc ends repair mode; the next pass takes the highlighted object again.
 struct CancelCase {
@@ -146,7 +148,7 @@ TEST_P(CancelRepair, ThrowsTheEditsAway) {
   enter_repair_by_click(harness.script(), objects[1]);
   paint_one_cell(harness.script());
   for (int i = 0; i < step.moves_on; ++i) {
-    harness.script().click(platform::button_left, menu::next_x, menu::next_y).ms(300);
+    harness.script().click(platform::button_left, next_item.x, next_item.y).ms(300);
   }
   ASSERT_TRUE(harness.script().key("Esc"));
   harness.script().frames(10).end();
@@ -163,7 +165,7 @@ TEST_P(CancelRepair, ThrowsTheEditsAway) {
 INSTANTIATE_TEST_SUITE_P(Repair, CancelRepair,
                          ::testing::Values(CancelCase{"OnTheRepairedObject", 0},
                                            CancelCase{"AfterMovingToC", 1}),
-                         core_testing::case_name<CancelCase>);
+                         testing_support::case_name<CancelCase>);
 
 TEST(Repair, PutAboveTheLimitStoresBackWithoutTheFullMessage) {
   testing_support::Harness harness;
@@ -173,7 +175,7 @@ TEST(Repair, PutAboveTheLimitStoresBackWithoutTheFullMessage) {
   harness.script().frames(2).call([&] { store_objects(objects, 5); });
   enter_repair_by_click(harness.script(), objects[5]);
   paint_one_cell(harness.script());
-  harness.script().click(platform::button_left, menu::put_x, menu::put_y).call([&] {
+  harness.script().click(platform::button_left, put_item.x, put_item.y).call([&] {
     back_seen = text_shows(22, 17, " OK OBJECT IS BACK");
     full_seen = text_shows(22, 19, "BUFFER IS FULL !");
   });
@@ -197,8 +199,8 @@ TEST(Repair, TheTakeLatchKeepsTheEdits) {
   harness.script().frames(2).call([&] { store_objects({a, b, c}, 1); });
   enter_repair_by_click(harness.script(), b);
   paint_one_cell(harness.script());
-  harness.script().click(platform::button_left, menu::next_x, menu::next_y).ms(300);
-  harness.script().click(platform::button_left, menu::take_x, menu::take_y).frames(5).end();
+  harness.script().click(platform::button_left, next_item.x, next_item.y).ms(300);
+  harness.script().click(platform::button_left, take_item.x, take_item.y).frames(5).end();
   ASSERT_EQ(harness.run(), 0);
 
   EXPECT_EQ(core::state().repair_mode, 1);
@@ -209,8 +211,7 @@ TEST(Repair, TheTakeLatchKeepsTheEdits) {
 
 TEST(Repair, NeedsAnObject) {
   testing_support::Harness harness;
-  harness.script().frames(3);  // run() adds the end
-  ASSERT_EQ(harness.run(), 0);
+  ASSERT_NO_FATAL_FAILURE(testing_support::start_editor(harness));
   buffer::enter_repair();
   EXPECT_EQ(core::state().repair_mode, 0);
   EXPECT_EQ(buffer::take_latch(), buffer::TakeLatch::open);

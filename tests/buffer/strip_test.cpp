@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "buffer/fixture.h"
-#include "core/case_name.h"
-#include "core/cells.h"
 #include "core/state.h"
 #include "editor/sizes.h"
 #include "platform/machine.h"
 #include "platform/timer.h"
+#include "support/case_name.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -23,14 +23,10 @@ using buffer_testing::Object;
 using buffer_testing::outline_is;
 using buffer_testing::store_objects;
 using buffer_testing::strip_shows;
-using core_testing::area_is;
-using core_testing::cell_is;
-using core_testing::cell_shows;
-
-void start_editor(testing_support::Harness& harness) {
-  harness.script().frames(3);  // run() adds the end
-  ASSERT_EQ(harness.run(), 0);
-}
+using testing_support::area_is;
+using testing_support::cell_is;
+using testing_support::cell_shows;
+using testing_support::start_editor;
 
 std::vector<Object> objects_with_sizes(const std::vector<int>& sizes) {
   std::vector<Object> objects;
@@ -115,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"TallHighlightedObject", {1, 8, 1}, 1, {1, 26}, 25, 199},
         LayoutCase{"LastObjectAlone", {9, 9, 1}, 2, {1}, 17, 183},
         LayoutCase{"HighlightInTheMiddle", {1, 2, 3, 9}, 1, {1, 26, 59}, 25, 183}),
-    core_testing::case_name<LayoutCase>);
+    testing_support::case_name<LayoutCase>);
 
 TEST(Strip, EmptyBufferLeavesTheBandEmpty) {
   testing_support::Harness harness;
@@ -208,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Buffer, HighlightMoves,
                                                     0},
                                            MoveCase{"FirstWithEmptyBuffer", 0, 0, Move::first, 0},
                                            MoveCase{"LastWithEmptyBuffer", 0, 0, Move::last, 0}),
-                         core_testing::case_name<MoveCase>);
+                         testing_support::case_name<MoveCase>);
 
 // The key table's End and Home set the highlight to count - 2 and 255 and step on.
 TEST(HighlightMoves, NextWrapsTheByteRound) {

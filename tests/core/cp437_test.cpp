@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/case_name.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -52,6 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
              "\xE2"
              "AB",
              "?AB"}),
-    core_testing::case_name<Case>);
+    testing_support::case_name<Case>);
 
 }  // namespace

@@ -3,20 +3,20 @@
 
 #include <string>
 
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::area_is;
-using core_testing::cell_is;
-using core_testing::cell_shows;
-using core_testing::text_shows;
+using testing_support::area_is;
+using testing_support::cell_is;
+using testing_support::cell_shows;
+using testing_support::text_shows;
 
 constexpr std::uint8_t frame = core::frame_color;
 

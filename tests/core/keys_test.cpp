@@ -5,62 +5,26 @@
 #include <string>
 #include <vector>
 
-#include "core/case_name.h"
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "editor/zoom.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "platform/video.h"
+#include "support/case_name.h"
+#include "support/editor_screen.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::area_is;
-using core_testing::text_shows;
+using testing_support::area_is;
+using testing_support::repair_item;
+using testing_support::store_filled_objects;
+using testing_support::text_shows;
 
-namespace scan {
-constexpr std::uint8_t escape = 0x01;
-constexpr std::uint8_t plus_main = 0x0D;
-constexpr std::uint8_t s = 0x1F;
-constexpr std::uint8_t f1 = 0x3B;
-constexpr std::uint8_t f2 = 0x3C;
-constexpr std::uint8_t f3 = 0x3D;
-constexpr std::uint8_t f4 = 0x3E;
-constexpr std::uint8_t f5 = 0x3F;
-constexpr std::uint8_t f6 = 0x40;
-constexpr std::uint8_t home = 0x47;
-constexpr std::uint8_t up = 0x48;
-constexpr std::uint8_t keypad_minus = 0x4A;
-constexpr std::uint8_t left = 0x4B;
-constexpr std::uint8_t right = 0x4D;
-constexpr std::uint8_t keypad_plus = 0x4E;
-constexpr std::uint8_t end = 0x4F;
-constexpr std::uint8_t down = 0x50;
-constexpr std::uint8_t insert = 0x52;
-constexpr std::uint8_t delete_key = 0x53;
-constexpr std::uint8_t shift_f1 = 0x54;
-constexpr std::uint8_t shift_f2 = 0x55;
-constexpr std::uint8_t ctrl_f3 = 0x60;
-constexpr std::uint8_t alt_f4 = 0x6B;
-}  // namespace scan
-
-// Puts count 16 x 16 objects into the object buffer as the buffer operations would
-// leave them; object k is filled with colour k + 1.
-void store_objects(int count, int highlighted) {
-  auto& buffer = core::storage().object_buffer;
-  std::size_t at = 1;
-  for (int k = 0; k < count; ++k) {
-    buffer[at++] = core::object_separator;
-    buffer[at++] = 1;
-    for (int i = 0; i < 16 * 16; ++i) buffer[at++] = static_cast<std::uint8_t>(k + 1);
-  }
-  buffer[at] = core::buffer_terminator;
-  core::state().object_count = static_cast<std::uint8_t>(count);
-  core::set_bytes_used(static_cast<std::uint16_t>(at - 1));
-  core::state().highlighted_object = static_cast<std::uint8_t>(highlighted);
-}
+namespace scan = platform::scan;
 
 int ratio() {
   return platform::machine().mouse.ratio_x;
@@ -101,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, MouseSpeed,
                          ::testing::Values(SpeedCase{"F2", scan::f2, "Fast mouse", 22, 10},
                                            SpeedCase{"F3", scan::f3, "Medium mouse", 21, 20},
                                            SpeedCase{"F4", scan::f4, "Slow mouse", 22, 40}),
-                         core_testing::case_name<SpeedCase>);
+                         testing_support::case_name<SpeedCase>);
 
 // Function keys with Shift, Ctrl or Alt give other scan codes and start nothing.
 TEST(KeyDispatch, ModifiedFunctionKeysStartNothing) {
@@ -155,7 +119,7 @@ class LetterKeys : public ::testing::TestWithParam<LetterCase> {};
 TEST_P(LetterKeys, GoByScanCode) {
   const LetterCase& letter = GetParam();
   testing_support::Harness harness;
-  harness.script().frames(1).call([&] { store_objects(letter.objects, 0); });
+  harness.script().frames(1).call([&] { store_filled_objects(letter.objects, 0); });
   harness.script().frames(2).key(letter.scan_code, letter.character).frames(5).end();
   ASSERT_EQ(harness.run(), 0);
   const platform::Vga& vga = platform::machine().vga;
@@ -173,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, LetterKeys,
                                            LetterCase{"AltS", scan::s, 0, 2, true},
                                            LetterCase{"SWithEmptyBuffer", scan::s, 's', 0, false},
                                            LetterCase{"CharacterOfSAlone", 0, 's', 2, false}),
-                         core_testing::case_name<LetterCase>);
+                         testing_support::case_name<LetterCase>);
 
 // The space bar is taken by its character, in the ninth row, before the rows that go by
 // scan code further down: a keystroke with the character 32 never reaches the row of F2,
@@ -195,8 +159,8 @@ TEST(KeyDispatch, TheSpaceBarGoesByItsCharacter) {
 // Keypad + is taken by its scan code; the + of the main block is another key.
 TEST(KeyDispatch, PlusOfTheMainBlockIsNotKeypadPlus) {
   testing_support::Harness harness;
-  harness.script().frames(1).call([] { store_objects(3, 0); });
-  harness.script().frames(2).key(scan::plus_main, '+').frames(70).end();
+  harness.script().frames(1).call([] { store_filled_objects(3, 0); });
+  harness.script().frames(2).key(scan::equals, '+').frames(70).end();
   ASSERT_EQ(harness.run(), 0);
   EXPECT_EQ(core::state().highlighted_object, 0);
 }
@@ -220,7 +184,7 @@ TEST_P(Navigation, MovesTheHighlight) {
   constexpr std::uint8_t mark = 5;
   testing_support::Harness harness;
   harness.script().frames(1).call([&] {
-    store_objects(step.objects, step.highlighted_before);
+    store_filled_objects(step.objects, step.highlighted_before);
     platform::pixel(319, 199) = mark;
   });
   harness.script().frames(2).key(step.scan_code, 0).ms(1000).end();
@@ -248,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"HomeWithEmptyBuffer",        0, 0, scan::home,         0, false},
         NavigationCase{"KeypadPlusWithEmptyBuffer",  0, 0, scan::keypad_plus,  0, false},
         NavigationCase{"KeypadMinusWithEmptyBuffer", 0, 0, scan::keypad_minus, 0, false}),
-    core_testing::case_name<NavigationCase>);
+    testing_support::case_name<NavigationCase>);
 // clang-format on
 
 // Delete and Insert, outside and inside repair mode: the object count afterwards.
@@ -265,9 +229,10 @@ class BufferKeys : public ::testing::TestWithParam<BufferKeyCase> {};
 TEST_P(BufferKeys, ChangeTheObjectCountOnlyWhenAllowed) {
   const BufferKeyCase& step = GetParam();
   testing_support::Harness harness;
-  harness.script().frames(1).call([&] { store_objects(step.objects, 0); });
+  harness.script().frames(1).call([&] { store_filled_objects(step.objects, 0); });
   // The REPAIR item takes the highlighted object into the editor.
-  if (step.in_repair) harness.script().frames(2).click(platform::button_left, 240, 100);
+  if (step.in_repair)
+    harness.script().frames(2).click(platform::button_left, repair_item.x, repair_item.y);
   harness.script().frames(5).call(
       [&] { ASSERT_EQ(core::state().repair_mode, step.in_repair ? 1 : 0); });
   harness.script().key(step.scan_code, 0).ms(2000).end();
@@ -282,14 +247,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BufferKeyCase{"Insert", 2, false, scan::insert, 3},
                       BufferKeyCase{"InsertIntoEmptyBuffer", 0, false, scan::insert, 0},
                       BufferKeyCase{"InsertInRepairMode", 2, true, scan::insert, 2}),
-    core_testing::case_name<BufferKeyCase>);
+    testing_support::case_name<BufferKeyCase>);
 
 // Esc takes an object from the picture outside repair mode; in repair mode the first
 // Esc row does not hold and the last row ends repair mode.
 TEST(KeyDispatch, EscapeInRepairModeReachesTheLastRow) {
   testing_support::Harness harness;
-  harness.script().frames(1).call([] { store_objects(2, 1); });
-  harness.script().frames(2).click(platform::button_left, 240, 100).frames(5);
+  harness.script().frames(1).call([] { store_filled_objects(2, 1); });
+  harness.script().frames(2).click(platform::button_left, repair_item.x, repair_item.y).frames(5);
   harness.script().call([] { ASSERT_EQ(core::state().repair_mode, 1); });
   harness.script().key(scan::escape, 27).ms(1000).end();
   ASSERT_EQ(harness.run(), 0);
@@ -326,6 +291,6 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"Up", scan::up, 1, 0}, MoveCase{"Down", scan::down, 1, 2},
                       MoveCase{"F5", scan::f5, 30, 1}, MoveCase{"F6", scan::f6, 1, 30},
                       MoveCase{"F1StartsNoMove", scan::f1, 1, 1}),
-    core_testing::case_name<MoveCase>);
+    testing_support::case_name<MoveCase>);
 
 }  // namespace

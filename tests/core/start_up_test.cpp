@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/case_name.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "data/pc_tables.h"
@@ -14,7 +13,9 @@
 #include "pictures/pcp.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/case_name.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       InstallationCase{
                           "WrongMark", true, {mark_low, static_cast<std::uint8_t>(mark_high ^ 1)}},
                       InstallationCase{"BytesSwapped", true, {mark_high, mark_low, 0, 0}}),
-    core_testing::case_name<InstallationCase>);
+    testing_support::case_name<InstallationCase>);
 
 TEST(StartUp, TheMarkAloneIsEnoughToStart) {
   testing_support::Harness harness;
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, Display,
                                            DisplayCase{"Cga", true, 2, false},
                                            DisplayCase{"Ega", true, 4, false},
                                            DisplayCase{"Mcga", true, 12, false}),
-                         core_testing::case_name<DisplayCase>);
+                         testing_support::case_name<DisplayCase>);
 
 TEST(StartUp, WithoutAMouseDriverTheModeIsRestoredFirst) {
   testing_support::Harness harness;
@@ -196,11 +197,6 @@ std::vector<std::uint8_t> exit_picture_pixels(const testing_support::Harness& ha
   return std::vector<std::uint8_t>(area->begin(), area->begin() + pictures::pcp_pixel_bytes);
 }
 
-std::vector<std::uint8_t> video_memory() {
-  const auto& memory = platform::machine().vga.memory;
-  return std::vector<std::uint8_t>(memory.begin(), memory.end());
-}
-
 constexpr std::uint8_t space_scan = 0x39;
 
 // Ctrl-C and Ctrl-Break reach the break handler: the program shows the exit picture,
@@ -220,7 +216,8 @@ TEST_P(BreakKeys, ShowTheExitPictureThenEndTheProgram) {
   bool ran_on = false;
   harness.script().frames(3).key(GetParam().scan_code, GetParam().character).frames(30);
   harness.script().call([&] {
-    picture_shown = platform::machine().vga.mode == platform::mode_13h && video_memory() == picture;
+    picture_shown = platform::machine().vga.mode == platform::mode_13h &&
+                    testing_support::whole_screen() == picture;
   });
   harness.script().key(space_scan, ' ').frames(3);
   harness.script().call([&] { ran_on = true; }).frames(3).end();
@@ -246,6 +243,6 @@ TEST_P(BreakKeys, EndTheProgramEvenWhenTheExitPictureHasGone) {
 INSTANTIATE_TEST_SUITE_P(Keys, BreakKeys,
                          ::testing::Values(BreakCase{"CtrlC", 0x2E, 3},
                                            BreakCase{"CtrlBreak", 0, 0}),
-                         core_testing::case_name<BreakCase>);
+                         testing_support::case_name<BreakCase>);
 
 }  // namespace

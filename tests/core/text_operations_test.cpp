@@ -4,19 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "core/program.h"
 #include "core/screen.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "platform/platform.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::area_is;
-using core_testing::cell_is;
-using core_testing::text_shows;
+using testing_support::area_is;
+using testing_support::cell_is;
+using testing_support::text_shows;
 
 class TextOperations : public ::testing::Test {
  protected:

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/case_name.h"
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "editor/editor_view.h"
@@ -17,41 +15,28 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "support/case_name.h"
+#include "support/editor_screen.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::area_is;
-using core_testing::text_shows;
-using editor_testing::cell;
 using editor_testing::images_agree;
 using editor_testing::preview_image;
-using editor_testing::Spot;
-using editor_testing::swatch;
+using testing_support::area_is;
+using testing_support::cell;
+using testing_support::clr_item;
+using testing_support::get_color_item;
+using testing_support::size_item;
+using testing_support::Spot;
+using testing_support::swatch;
+using testing_support::text_shows;
 
 constexpr std::uint8_t left = platform::button_left;
 constexpr std::uint8_t right = platform::button_right;
 
-class ColourTools : public ::testing::Test {
- protected:
-  host::Timeline& script() { return harness.script(); }
-  void click(std::uint8_t button, Spot spot) { script().click(button, spot.x, spot.y); }
-  void paint(int colour, std::initializer_list<Spot> spots) {
-    click(left, swatch(colour));
-    for (const Spot& spot : spots) click(left, spot);
-  }
-  // The mode switch pauses twice; the next click comes after it.
-  void switch_get_color() {
-    click(left, editor_testing::get_color_item);
-    script().ms(400);
-  }
-  void run() {
-    script().frames(3).end();
-    ASSERT_EQ(harness.run(), 0);
-    EXPECT_EQ(platform::machine().mouse.show_counter, 0) << "every hide has its show";
-  }
-  testing_support::Harness harness;
-};
+class ColourTools : public testing_support::EditorScript {};
 
 // Every object pixel in the list has its colour, every other one is 0.
 ::testing::AssertionResult object_shows(
@@ -83,7 +68,7 @@ TEST_F(ColourTools, ReplacesColour40By41WithGrid7) {
   paint(40, {cell(0, 0), cell(3, 1)});
   paint(41, {cell(2, 2)});
   click(left, swatch(40));
-  click(left, editor_testing::color_square);
+  click(left, testing_support::color_square);
   bool asked = false;
   script().call([&] { asked = choose_message_shown() && core::state().replacement_mode == 1; });
   click(left, swatch(41));
@@ -104,11 +89,11 @@ TEST_F(ColourTools, ReplacesColour40By41WithGrid7) {
 TEST_F(ColourTools, GridInTheOldColourTakesTheNewOne) {
   click(right, swatch(40));
   paint(40, {cell(1, 1)});
-  click(left, editor_testing::color_square);
+  click(left, testing_support::color_square);
   click(left, swatch(41));
   bool replaced = false;
   script().call([&] { replaced = images_agree(41) && core::state().grid_color == 40; });
-  click(left, editor_testing::clr_item);
+  click(left, clr_item);
   run();
   EXPECT_TRUE(replaced);
   EXPECT_TRUE(object_shows({}));
@@ -123,11 +108,8 @@ TEST_F(ColourTools, ReplacementChangesOnlyTheZoomSquareAndThePreviewRectangle) {
   paint(40, {cell(1, 1)});
   click(left, swatch(0));
   std::vector<std::uint8_t> before;
-  script().call([&] {
-    const std::uint8_t* memory = platform::video_memory();
-    before.assign(memory, memory + platform::screen_bytes);
-  });
-  click(left, editor_testing::color_square);
+  script().call([&] { before = testing_support::whole_screen(); });
+  click(left, testing_support::color_square);
   click(left, swatch(41));
   run();
   const auto replaced_or_shows_the_colour = [](int x, int y) {
@@ -157,7 +139,7 @@ class ReservedNewColour : public ColourTools, public ::testing::WithParamInterfa
 
 TEST_P(ReservedNewColour, ReplacesWith0) {
   paint(40, {cell(1, 1)});
-  click(left, editor_testing::color_square);
+  click(left, testing_support::color_square);
   click(left, swatch(GetParam()));
   run();
   EXPECT_TRUE(object_shows({}));
@@ -172,10 +154,10 @@ INSTANTIATE_TEST_SUITE_P(Replacement, ReservedNewColour, ::testing::Values(170, 
 TEST_F(ColourTools, ReplacementModeStopsTheMenuAndPainting) {
   script().call([] { editor::set_actual_size(1); });
   paint(40, {cell(0, 0), cell(1, 0)});
-  click(left, editor_testing::color_square);
-  click(left, editor_testing::size_item);
+  click(left, testing_support::color_square);
+  click(left, size_item);
   click(left, cell(5, 5));
-  click(left, editor_testing::get_color_item);
+  click(left, get_color_item);
   click(right, cell(1, 0));
   bool during = false;
   script().call([&] {
@@ -193,7 +175,7 @@ TEST_F(ColourTools, ReplacementModeStopsTheMenuAndPainting) {
 TEST_F(ColourTools, PaletteClickAtTheLastPositionFinishesTheReplacement) {
   paint(41, {});
   paint(40, {cell(0, 0)});
-  click(left, editor_testing::color_square);
+  click(left, testing_support::color_square);
   click(left, swatch(40));
   run();
   EXPECT_EQ(core::state().replacement_mode, 0);
@@ -238,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Picks, GetColorPick,
                                            PickCase{"GridLineBelow", {6, 12}, 12, " 12"},
                                            PickCase{"EmptyCell", cell(4, 4), 0, "  0"},
                                            PickCase{"OutsideTheObject", {100, 100}, 9, "  9"}),
-                         core_testing::case_name<PickCase>);
+                         testing_support::case_name<PickCase>);
 
 // With GET COLOR on, the menu pass picks first at every new position, and the editor
 // pass still acts afterwards: on the palette set its pick (with the mark) wins, on CLR
@@ -277,8 +259,8 @@ TEST_P(GetColorPickThenEditorPass, BothAct) {
 INSTANTIATE_TEST_SUITE_P(
     Picks, GetColorPickThenEditorPass,
     ::testing::Values(PickThenActCase{"OnThePaletteSet", swatch(12), 12, {}, false},
-                      PickThenActCase{"OnClr", editor_testing::clr_item, {}, {209, 49}, true}),
-    core_testing::case_name<PickThenActCase>);
+                      PickThenActCase{"OnClr", clr_item, {}, {209, 49}, true}),
+    testing_support::case_name<PickThenActCase>);
 
 TEST_F(ColourTools, GetColorPicksOnlyAtANewPosition) {
   paint(12, {cell(1, 2)});

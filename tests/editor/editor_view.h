@@ -10,32 +10,11 @@
 #include "core/state.h"
 #include "editor/sizes.h"
 #include "platform/video.h"
+#include "support/editor_screen.h"
 
 namespace editor_testing {
 
 constexpr std::uint8_t frame = core::frame_color;
-
-// A point to aim the pointer at, in screen pixels.
-struct Spot {
-  int x;
-  int y;
-};
-
-// A pixel of colour k's swatch in the palette set, below the mark's pixel row and off
-// the dead row y = 156.
-constexpr Spot swatch(int k) {
-  return {4 * (k % 80) + 1, 137 + 7 * (k / 80) + 4};
-}
-// A pixel inside zoom cell (c, r), off its grid lines.
-constexpr Spot cell(int c, int r) {
-  return {4 * c + 2, 4 * r + 2};
-}
-
-constexpr Spot size_item{160, 65};
-constexpr Spot preview_item{160, 20};
-constexpr Spot clr_item{210, 50};
-constexpr Spot color_square{180, 115};
-constexpr Spot get_color_item{240, 115};
 
 struct Image {
   int width = 0;
@@ -48,11 +27,7 @@ struct Image {
 // The object preview's w x h pixels for the size index.
 inline Image preview_image(int size_index) {
   const editor::ObjectSize size = editor::object_size(size_index);
-  Image image{size.width, size.height, {}};
-  for (int r = 0; r < size.height; ++r) {
-    for (int c = 0; c < size.width; ++c) image.pixels.push_back(platform::pixel(150 + c, 8 + r));
-  }
-  return image;
+  return Image{size.width, size.height, testing_support::preview_pixels(size_index)};
 }
 
 inline Image preview_image() {

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/case_name.h"
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "core/storage.h"
@@ -19,68 +17,38 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "support/case_name.h"
+#include "support/editor_screen.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::text_shows;
-using editor_testing::Spot;
+using testing_support::anim_item;
+using testing_support::del_item;
+using testing_support::exit_item;
+using testing_support::ins_item;
+using testing_support::load_item;
+using testing_support::next_item;
+using testing_support::preview_item;
+using testing_support::put_item;
+using testing_support::repair_item;
+using testing_support::right_arrow_item;
+using testing_support::save_item;
+using testing_support::size_item;
+using testing_support::Spot;
+using testing_support::store_filled_objects;
+using testing_support::take_item;
+using testing_support::text_shows;
+using testing_support::whole_screen;
 
 constexpr std::uint8_t left = platform::button_left;
 
-constexpr Spot exit_item{215, 20};
-constexpr Spot load_item{260, 20};
-constexpr Spot put_item{215, 35};
-constexpr Spot save_item{260, 35};
-constexpr Spot take_item{250, 50};
-constexpr Spot del_item{215, 67};
-constexpr Spot anim_item{260, 67};
-constexpr Spot next_item{265, 84};
-constexpr Spot repair_item{250, 100};
-constexpr Spot ins_item{160, 84};
-constexpr Spot right_arrow_item{180, 100};
-
-// count 16 x 16 objects in the object buffer, object k filled with colour k + 1, as
-// the buffer operations would leave them.
-void store_objects(int count) {
-  auto& buffer = core::storage().object_buffer;
-  std::size_t at = 1;
-  for (int k = 0; k < count; ++k) {
-    buffer[at++] = core::object_separator;
-    buffer[at++] = 1;
-    for (int i = 0; i < 16 * 16; ++i) buffer[at++] = static_cast<std::uint8_t>(k + 1);
-  }
-  buffer[at] = core::buffer_terminator;
-  core::state().object_count = static_cast<std::uint8_t>(count);
-  core::set_bytes_used(static_cast<std::uint16_t>(at - 1));
-}
-
-std::vector<std::uint8_t> screen() {
-  const std::uint8_t* memory = platform::video_memory();
-  return {memory, memory + platform::screen_bytes};
-}
-
 std::vector<std::uint8_t> screen_above_the_strip() {
-  const std::uint8_t* memory = platform::video_memory();
-  return {memory, memory + 166 * platform::screen_width};
+  return testing_support::screen_rows(0, 166);
 }
 
-class Menu : public ::testing::Test {
- protected:
-  host::Timeline& script() { return harness.script(); }
-  void click(Spot spot) { script().click(left, spot.x, spot.y); }
-  // The mode switch pauses twice; the next click comes after it.
-  void switch_get_color() {
-    click(editor_testing::get_color_item);
-    script().ms(400);
-  }
-  void run() {
-    script().frames(3).end();
-    ASSERT_EQ(harness.run(), 0);
-    EXPECT_EQ(platform::machine().mouse.show_counter, 0) << "every hide has its show";
-  }
-  testing_support::Harness harness;
-};
+class Menu : public testing_support::EditorScript {};
 
 // Apart from the strip, which is redrawn under the question.
 TEST(MenuExit, AnsweredWithAnotherKeyLeavesTheEditorAsItWas) {
@@ -136,16 +104,16 @@ TEST_P(DeadItem, ChangesNothing) {
   std::vector<std::uint8_t> before;
   std::vector<std::uint8_t> buffer_before;
   script().frames(2).call([&] {
-    store_objects(dead.objects);
+    store_filled_objects(dead.objects, 0);
     core::state().repair_mode = dead.repair_mode;
-    before = screen();
+    before = whole_screen();
     buffer_before.assign(core::storage().object_buffer.begin(),
                          core::storage().object_buffer.end());
   });
   click(dead.place);
   script().ms(1500);
   run();
-  EXPECT_EQ(screen(), before);
+  EXPECT_EQ(whole_screen(), before);
   EXPECT_EQ(std::vector<std::uint8_t>(core::storage().object_buffer.begin(),
                                       core::storage().object_buffer.end()),
             buffer_before);
@@ -154,23 +122,26 @@ TEST_P(DeadItem, ChangesNothing) {
   EXPECT_EQ(core::state().highlighted_object, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, DeadItem,
-    ::testing::Values(
-        DeadCase{"ExitInRepair", exit_item, 2, 1}, DeadCase{"SaveInRepair", save_item, 2, 1},
-        DeadCase{"LoadInRepair", load_item, 2, 1}, DeadCase{"DelInRepair", del_item, 2, 1},
-        DeadCase{"AnimInRepair", anim_item, 2, 1}, DeadCase{"RepairInRepair", repair_item, 2, 1},
-        DeadCase{"PreviewInRepair", editor_testing::preview_item, 2, 1},
-        DeadCase{"SizeItemInRepair", editor_testing::size_item, 2, 1},
-        DeadCase{"InsInRepair", ins_item, 2, 1}, DeadCase{"TakeWhenEmpty", take_item, 0, 0},
-        DeadCase{"RepairWhenEmpty", repair_item, 0, 0}, DeadCase{"NextWhenEmpty", next_item, 0, 0},
-        DeadCase{"RightArrowWhenEmpty", right_arrow_item, 0, 0}),
-    core_testing::case_name<DeadCase>);
+INSTANTIATE_TEST_SUITE_P(Menu, DeadItem,
+                         ::testing::Values(DeadCase{"ExitInRepair", exit_item, 2, 1},
+                                           DeadCase{"SaveInRepair", save_item, 2, 1},
+                                           DeadCase{"LoadInRepair", load_item, 2, 1},
+                                           DeadCase{"DelInRepair", del_item, 2, 1},
+                                           DeadCase{"AnimInRepair", anim_item, 2, 1},
+                                           DeadCase{"RepairInRepair", repair_item, 2, 1},
+                                           DeadCase{"PreviewInRepair", preview_item, 2, 1},
+                                           DeadCase{"SizeItemInRepair", size_item, 2, 1},
+                                           DeadCase{"InsInRepair", ins_item, 2, 1},
+                                           DeadCase{"TakeWhenEmpty", take_item, 0, 0},
+                                           DeadCase{"RepairWhenEmpty", repair_item, 0, 0},
+                                           DeadCase{"NextWhenEmpty", next_item, 0, 0},
+                                           DeadCase{"RightArrowWhenEmpty", right_arrow_item, 0, 0}),
+                         testing_support::case_name<DeadCase>);
 
 // Growing is a menu command; at 32 x 32 it only redraws the grid.
 TEST_F(Menu, GrowingStepsThroughTheSizes) {
   script().call([] { editor::set_actual_size(1); });
-  for (int i = 0; i < 3; ++i) click(editor_testing::size_item);
+  for (int i = 0; i < 3; ++i) click(size_item);
   run();
   EXPECT_EQ(core::state().size_index, 4);
   EXPECT_TRUE(text_shows(8, 18, core::cp437("16x24║")));
@@ -179,7 +150,7 @@ TEST_F(Menu, GrowingStepsThroughTheSizes) {
 
 // With GET COLOR on and no objects, TAKE does not apply and the pick takes the click.
 TEST_F(Menu, GetColorPickOnTakeWithAnEmptyBuffer) {
-  click(editor_testing::swatch(9));
+  click(testing_support::swatch(9));
   switch_get_color();
   click(take_item);
   run();
@@ -229,8 +200,8 @@ class FileSequence : public Menu, public ::testing::WithParamInterface<FileCase>
 
 TEST_P(FileSequence, LeavesTheActualObjectAndTheScreenAboveTheStrip) {
   const FileCase& sequence = GetParam();
-  click(editor_testing::swatch(40));
-  click(editor_testing::cell(1, 1));
+  click(testing_support::swatch(40));
+  click(testing_support::cell(1, 1));
   click(put_item);
   script().ms(800);
   click(save_item);
@@ -239,7 +210,7 @@ TEST_P(FileSequence, LeavesTheActualObjectAndTheScreenAboveTheStrip) {
   script().ms(1500);
   click(put_item);
   script().ms(800);
-  click(editor_testing::cell(2, 2));
+  click(testing_support::cell(2, 2));
   std::vector<std::uint8_t> before;
   script().call([&] { before = screen_above_the_strip(); });
   click(sequence.item);
@@ -256,13 +227,13 @@ TEST_P(FileSequence, LeavesTheActualObjectAndTheScreenAboveTheStrip) {
 INSTANTIATE_TEST_SUITE_P(Menu, FileSequence,
                          ::testing::Values(FileCase{"Save", save_item, 2},
                                            FileCase{"Load", load_item, 1}),
-                         core_testing::case_name<FileCase>);
+                         testing_support::case_name<FileCase>);
 
 // With one object ANIM only redraws the strip: the rest of the screen stays.
 TEST_F(Menu, AnimWithOneObjectOnlyRedrawsTheStrip) {
   std::vector<std::uint8_t> before;
   script().frames(2).call([&] {
-    store_objects(1);
+    store_filled_objects(1, 0);
     before = screen_above_the_strip();
   });
   click(anim_item);

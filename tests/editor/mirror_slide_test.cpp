@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/case_name.h"
 #include "core/state.h"
 #include "editor/editor_view.h"
 #include "editor/zoom.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "support/case_name.h"
 #include "support/harness.h"
 
 namespace {
@@ -25,7 +25,7 @@ using editor_testing::Image;
 using editor_testing::images_agree;
 using editor_testing::pattern;
 using editor_testing::preview_image;
-using editor_testing::swatch;
+using testing_support::swatch;
 
 // What each key does to object pixel (c, r): the old value it takes, 0 past the edge.
 Image transformed(const Image& in, const std::string& key) {
@@ -74,7 +74,7 @@ TEST_P(MirrorSlide, BothImagesShowTheTransformedObject) {
   const KeyCase& step = GetParam();
   testing_support::Harness harness;
   host::Timeline& script = harness.script();
-  script.click(platform::button_right, swatch(step.grid_colour).x, swatch(step.grid_colour).y);
+  testing_support::click(script, platform::button_right, swatch(step.grid_colour));
   const editor::ObjectSize size = editor::object_size(step.size_index);
   Image before;
   std::vector<std::uint8_t> around;
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"HeightSlidesUpEmptyIt", 2, 3, repeated("Up", 16)},
                       KeyCase{"SlidesWithGrid0", 1, 0, {"Down", "Right", "F5"}},
                       KeyCase{"FullSizeMix", 9, 7, {"F6", "Up", "Left", "F5", "Down"}}),
-    core_testing::case_name<KeyCase>);
+    testing_support::case_name<KeyCase>);
 
 // An all-0 object stays all 0 under every operation.
 TEST(MirrorSlideEmpty, AllZeroStaysAllZero) {

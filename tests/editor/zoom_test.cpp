@@ -8,36 +8,38 @@
 #include <string>
 #include <vector>
 
-#include "core/case_name.h"
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "editor/editor_view.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "support/case_name.h"
+#include "support/editor_screen.h"
 #include "support/harness.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::area_is;
-using core_testing::text_shows;
-using editor_testing::cell;
 using editor_testing::frame;
 using editor_testing::images_agree;
 using editor_testing::object_is;
 using editor_testing::pattern;
 using editor_testing::preview_image;
-using editor_testing::Spot;
-using editor_testing::swatch;
+using testing_support::area_is;
+using testing_support::cell;
+using testing_support::clr_item;
+using testing_support::preview_item;
+using testing_support::size_item;
+using testing_support::Spot;
+using testing_support::swatch;
+using testing_support::text_shows;
 
 constexpr std::uint8_t left = platform::button_left;
 constexpr std::uint8_t right = platform::button_right;
 
-class Zoom : public ::testing::Test {
+class Zoom : public testing_support::EditorScript {
  protected:
-  host::Timeline& script() { return harness.script(); }
-  void click(std::uint8_t button, Spot spot) { script().click(button, spot.x, spot.y); }
   // The actual object gets the size and the pattern, as TAKE would load it.
   void load(int size_index) {
     script().call([size_index] {
@@ -48,12 +50,6 @@ class Zoom : public ::testing::Test {
   void resize(int size_index) {
     script().call([size_index] { editor::set_actual_size(size_index); });
   }
-  void run() {
-    script().frames(3).end();
-    ASSERT_EQ(harness.run(), 0);
-    EXPECT_EQ(platform::machine().mouse.show_counter, 0) << "every hide has its show";
-  }
-  testing_support::Harness harness;
 };
 
 // Growing and shrinking with either button on the preview or the size item.
@@ -90,16 +86,15 @@ TEST_P(SizeStep, ResizesAndClearsOrLeavesTheObjectAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SizeStep,
-    ::testing::Values(
-        SizeCase{"Grow32x16To16x24", 3, left, editor_testing::size_item, 0, 4, "16x24║"},
-        SizeCase{"GrowOnThePreview", 1, left, editor_testing::preview_item, 0, 2, "24x16║"},
-        SizeCase{"ShrinkOnThePreview", 2, right, editor_testing::preview_item, 0, 1, "16x16║"},
-        SizeCase{"ShrinkOnTheSizeItem", 4, right, editor_testing::size_item, 0, 3, "32x16║"},
-        SizeCase{"NoGrowthAt32x32", 9, left, editor_testing::size_item, 0, 9, "32x32║"},
-        SizeCase{"NoShrinkAt16x16", 1, right, editor_testing::preview_item, 0, 1, "16x16║"},
-        SizeCase{"NoGrowthInRepairMode", 5, left, editor_testing::size_item, 1, 5, "24x24║"},
-        SizeCase{"NoShrinkInRepairMode", 5, right, editor_testing::preview_item, 1, 5, "24x24║"}),
-    core_testing::case_name<SizeCase>);
+    ::testing::Values(SizeCase{"Grow32x16To16x24", 3, left, size_item, 0, 4, "16x24║"},
+                      SizeCase{"GrowOnThePreview", 1, left, preview_item, 0, 2, "24x16║"},
+                      SizeCase{"ShrinkOnThePreview", 2, right, preview_item, 0, 1, "16x16║"},
+                      SizeCase{"ShrinkOnTheSizeItem", 4, right, size_item, 0, 3, "32x16║"},
+                      SizeCase{"NoGrowthAt32x32", 9, left, size_item, 0, 9, "32x32║"},
+                      SizeCase{"NoShrinkAt16x16", 1, right, preview_item, 0, 1, "16x16║"},
+                      SizeCase{"NoGrowthInRepairMode", 5, left, size_item, 1, 5, "24x24║"},
+                      SizeCase{"NoShrinkInRepairMode", 5, right, preview_item, 1, 5, "24x24║"}),
+    testing_support::case_name<SizeCase>);
 
 // Where a left click lands on a 16 x 24 object: the cell it paints, or none.
 struct HitCase {
@@ -115,8 +110,7 @@ class CellHit : public Zoom, public ::testing::WithParamInterface<HitCase> {};
 TEST_P(CellHit, PaintsTheCellUnderThePointerOrNothing) {
   const HitCase& hit = GetParam();
   resize(4);
-  click(left, swatch(9));
-  click(left, hit.spot);
+  paint(9, {hit.spot});
   run();
   const editor_testing::Image image = preview_image();
   for (int r = 0; r < image.height; ++r) {
@@ -135,21 +129,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CellHit,
                                            HitCase{"BottomGridLine", {10, 96}, true, 2, 23},
                                            HitCase{"BelowTheObject", {10, 97}, false, 0, 0},
                                            HitCase{"TopLeftReachable", {2, 2}, true, 0, 0}),
-                         core_testing::case_name<HitCase>);
+                         testing_support::case_name<HitCase>);
 
 // The last grid lines of a 32-pixel side lie outside the zoom hit box.
 TEST_F(Zoom, LastGridLinesOfA32PixelSideAreNotHit) {
-  click(left, swatch(9));
-  click(left, {128, 10});
-  click(left, {10, 128});
+  paint(9, {{128, 10}, {10, 128}});
   run();
   EXPECT_TRUE(object_is(0));
   EXPECT_TRUE(images_agree(0));
 }
 
 TEST_F(Zoom, BothButtonsPaintNothingAndEraseNothing) {
-  click(left, swatch(9));
-  click(left, cell(3, 3));
+  paint(9, {cell(3, 3)});
   script().move(cell(5, 5).x, cell(5, 5).y).press(left | right).frames(3).release().frames(3);
   script().move(cell(3, 3).x + 1, cell(3, 3).y).press(left | right).frames(3).release();
   run();
@@ -199,10 +190,8 @@ class RepeatedClick : public Zoom, public ::testing::WithParamInterface<RepeatCa
 
 TEST_P(RepeatedClick, PaintsOnlyAtANewPosition) {
   const RepeatCase& repeat = GetParam();
-  click(left, swatch(9));
-  click(left, cell(2, 2));
-  click(left, swatch(12));
-  click(left, {cell(2, 2).x + repeat.offset_x, cell(2, 2).y});
+  paint(9, {cell(2, 2)});
+  paint(12, {{cell(2, 2).x + repeat.offset_x, cell(2, 2).y}});
   run();
   EXPECT_EQ(preview_image().at(2, 2), repeat.colour_after);
 }
@@ -210,7 +199,7 @@ TEST_P(RepeatedClick, PaintsOnlyAtANewPosition) {
 INSTANTIATE_TEST_SUITE_P(Painting, RepeatedClick,
                          ::testing::Values(RepeatCase{"SamePixel", 0, 9},
                                            RepeatCase{"OnePixelOff", 1, 12}),
-                         core_testing::case_name<RepeatCase>);
+                         testing_support::case_name<RepeatCase>);
 
 // Palette set picks: the pixel under the pointer, reserved colours as 0, row 156 dead.
 struct PickCase {
@@ -246,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Palette, PalettePick,
                                            PickCase{"RightOnFrameSwatch", right, swatch(171), 0},
                                            PickCase{"LeftOnLastRow", left, swatch(250), 250},
                                            PickCase{"RightOnRow156", right, {13, 156}, 163}),
-                         core_testing::case_name<PickCase>);
+                         testing_support::case_name<PickCase>);
 
 TEST_F(Zoom, MarkMovesFromColourFiveToTwelve) {
   click(left, swatch(5));
@@ -306,7 +295,7 @@ TEST_F(Zoom, ColorNumberBoxShowsTheActualColor) {
 TEST_F(Zoom, ClrOf24x24WithGridColour3) {
   load(5);
   click(right, swatch(3));
-  click(left, editor_testing::clr_item);
+  click(left, clr_item);
   run();
   EXPECT_EQ(core::state().size_index, 5);
   EXPECT_EQ(preview_image().pixels, std::vector<std::uint8_t>(24 * 24, 0));
@@ -329,15 +318,15 @@ class ClrLatch : public Zoom, public ::testing::WithParamInterface<LatchCase> {}
 TEST_P(ClrLatch, InRepairModeASecondClrWaitsForTheLatchToClear) {
   const LatchCase& event = GetParam();
   script().call([] { core::state().repair_mode = 1; });
-  click(left, editor_testing::clr_item);
+  click(left, clr_item);
   load(9);
-  click(left, editor_testing::clr_item);
+  click(left, clr_item);
   bool ignored = false;
   script().call([&] { ignored = preview_image().pixels == pattern(32, 32); });
   click(event.button, event.spot);
   std::vector<std::uint8_t> before_last_clr;
   script().call([&] { before_last_clr = preview_image().pixels; });
-  click(left, editor_testing::clr_item);
+  click(left, clr_item);
   run();
   EXPECT_TRUE(ignored);
   if (event.clears_latch) {
@@ -355,6 +344,6 @@ INSTANTIATE_TEST_SUITE_P(Repair, ClrLatch,
                                            LatchCase{"LeftOnThePaletteSet", left, swatch(12),
                                                      false},
                                            LatchCase{"LeftOnTheBackground", left, {300, 5}, false}),
-                         core_testing::case_name<LatchCase>);
+                         testing_support::case_name<LatchCase>);
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "core/cells.h"
 #include "files/files_fixture.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::text_shows;
 using files::DiskCheck;
+using testing_support::text_shows;
 
 class DiskCheckTest : public files_testing::DirectCall {
  protected:
@@ -27,8 +27,7 @@ class DiskCheckTest : public files_testing::DirectCall {
 TEST_F(DiskCheckTest, HardDiskIsReadyWithoutReadingOrAsking) {
   start_on_drive(2, true);
   core::storage().picture.fill(0x55);
-  std::vector<std::uint8_t> band(platform::video_memory() + 166 * 320,
-                                 platform::video_memory() + 200 * 320);
+  const std::vector<std::uint8_t> band = testing_support::screen_rows(166, 200);
   const std::uint64_t beeps = harness.beeps();
 
   EXPECT_EQ(files::check_disk_ready(), DiskCheck::ready);

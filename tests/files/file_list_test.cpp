@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "files/file_dialogs.h"
 #include "files/files_fixture.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::cell_shows;
-using core_testing::text_shows;
 using files_testing::play_keys;
 using files_testing::set_typed_name;
 using files_testing::typed_name;
+using testing_support::cell_shows;
+using testing_support::text_shows;
 
 constexpr std::uint8_t left = platform::button_left;
 
@@ -42,16 +42,19 @@ std::string padded(std::string name) {
   return name;
 }
 
+// Files <stem>0.Z4, <stem>1.Z4, ... in the test directory.
+void make_z4_files(testing_support::Harness& harness, const std::string& stem, int count) {
+  for (int i = 0; i < count; ++i) harness.write_file(stem + std::to_string(i) + ".Z4", {0});
+}
+
+void open_window() {
+  files::build_file_list();
+  files::show_file_list();
+}
+
 class FileList : public files_testing::DirectCall {
  protected:
-  // Files N0.Z4, N1.Z4, ... in the test directory.
-  void make_files(int count) {
-    for (int i = 0; i < count; ++i) harness.write_file("N" + std::to_string(i) + ".Z4", {0});
-  }
-  void open_window() {
-    files::build_file_list();
-    files::show_file_list();
-  }
+  void make_files(int count) { make_z4_files(harness, "N", count); }
 };
 
 TEST_F(FileList, CollectsTheZ4NamesOfTheDirectoryInAnyCase) {
@@ -125,8 +128,7 @@ TEST_F(FileList, WindowFrameTrianglesAndPage) {
   });
   script().key("Esc");
   start();
-  std::vector<std::uint8_t> band(platform::video_memory() + 48 * 320,
-                                 platform::video_memory() + 144 * 320);
+  const std::vector<std::uint8_t> band = testing_support::screen_rows(48, 144);
 
   open_window();
   EXPECT_EQ(std::memcmp(core::storage().screen_save.data(), band.data(), band.size()), 0)
@@ -160,7 +162,7 @@ TEST(FileListScroll, TrianglesMoveThePageByOneName) {
     SCOPED_TRACE(c.what);
     files_testing::ScriptChecks checks;
     testing_support::Harness harness;
-    for (int i = 0; i < c.names; ++i) harness.write_file("N" + std::to_string(i) + ".Z4", {0});
+    make_z4_files(harness, "N", c.names);
     for (int i = 0; i < c.holds; ++i) harness.script().move(c.x, c.y).press(left).ms(200).release();
     checks.add(harness.script(), [&] {
       const std::vector<std::string> names = listed_names();
@@ -170,8 +172,7 @@ TEST(FileListScroll, TrianglesMoveThePageByOneName) {
     });
     harness.script().key("Esc");
     files_testing::attach_editor_screen(harness);
-    files::build_file_list();
-    files::show_file_list();
+    open_window();
 
     EXPECT_EQ(files::select_file(), files::SelectOutcome::cancelled);
     EXPECT_EQ(files::file_list_scroll_position(), c.scroll_after);
@@ -201,15 +202,12 @@ TEST(FileListPick, AClickOnANameChoosesIt) {
   for (const PickCase& c : cases) {
     SCOPED_TRACE(c.what);
     testing_support::Harness harness;
-    for (int i = 0; i < c.names; ++i) {
-      harness.write_file("NAME" + std::to_string(i) + ".Z4", {0});
-    }
+    make_z4_files(harness, "NAME", c.names);
     harness.script().frames(1).click(left, c.x, c.y);
     files_testing::attach_editor_screen(harness);
     set_typed_name("LONGNAME");
     files::file_list_scroll_position() = static_cast<std::uint8_t>(c.scroll);
-    files::build_file_list();
-    files::show_file_list();
+    open_window();
     std::vector<std::uint8_t> saved(core::storage().screen_save.begin(),
                                     core::storage().screen_save.begin() + 96 * 320);
 

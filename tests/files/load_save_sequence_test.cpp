@@ -5,32 +5,29 @@
 #include <string>
 #include <vector>
 
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "files/file_dialogs.h"
 #include "files/files_fixture.h"
 #include "files/z4_image.h"
+#include "support/editor_screen.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::cell_shows;
-using core_testing::text_shows;
 using files_testing::typed_name;
 using files_testing::z4_file;
+using testing_support::cell_shows;
+using testing_support::del_item;
+using testing_support::load_item;
+using testing_support::next_item;
+using testing_support::put_item;
+using testing_support::save_item;
+using testing_support::size_item;
+using testing_support::Spot;
+using testing_support::text_shows;
 
 constexpr std::uint8_t left = platform::button_left;
 constexpr std::uint8_t right = platform::button_right;
-
-struct Place {
-  int x;
-  int y;
-};
-constexpr Place load_item{260, 20};
-constexpr Place save_item{260, 35};
-constexpr Place put_item{215, 35};
-constexpr Place del_item{215, 67};
-constexpr Place next_item{265, 84};
-constexpr Place size_item{160, 65};
 
 // A message box stands for three pauses; this waits until it has gone.
 constexpr int message_ms = 700;
@@ -38,8 +35,8 @@ constexpr int message_ms = 700;
 class LoadSave : public ::testing::Test {
  protected:
   host::Timeline& script() { return harness.script(); }
-  void click(Place place, std::uint8_t buttons = left) {
-    script().click(buttons, place.x, place.y).ms(100);
+  void click(Spot spot, std::uint8_t buttons = left) {
+    script().click(buttons, spot.x, spot.y).ms(100);
   }
   void put() {
     click(put_item);
@@ -241,7 +238,7 @@ void take_the_disk_out(files_testing::ScriptChecks& checks, host::Timeline& time
 
 struct StopCase {
   const char* what;
-  Place item;
+  Spot item;
   std::vector<std::string> keys_before;  // typed into the name entry
   bool disk_out;                         // the disk goes missing before the last key
   std::vector<std::string> keys_after;   // the last key of the name entry and the answer

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "core/cells.h"
 #include "core/cp437.h"
 #include "files/file_dialogs.h"
 #include "files/files_fixture.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::text_shows;
 using files_testing::play_keys;
 using files_testing::set_typed_name;
 using files_testing::typed_name;
+using testing_support::text_shows;
 
 class NameEntryDirect : public files_testing::DirectCall {};
 

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "core/cells.h"
 #include "files/file_dialogs.h"
 #include "files/files_fixture.h"
 #include "files/z4_image.h"
+#include "support/screen_checks.h"
 
 namespace {
 
-using core_testing::text_shows;
 using files_testing::BufferSnapshot;
 using files_testing::Record;
 using files_testing::set_typed_name;
 using files_testing::z4_file;
+using testing_support::text_shows;
 
 // Puts the file's contents into the object buffer, its fields and the display, as a
 // successful LOAD would, without going through LOAD.
@@ -76,7 +76,7 @@ TEST_F(LoadObjectFile, TakesRecordsFieldsAndPaletteButNotThePaletteBuffer) {
   EXPECT_TRUE(std::all_of(core::storage().palette.begin(), core::storage().palette.end(),
                           [](std::uint8_t b) { return b == 33; }));
   EXPECT_EQ(harness.beeps(), beeps);
-  EXPECT_TRUE(core_testing::area_is(0, 166, 319, 199, core::frame_color))
+  EXPECT_TRUE(testing_support::area_is(0, 166, 319, 199, core::frame_color))
       << "the bottom band is cleared at the end";
 }
 
@@ -325,7 +325,7 @@ TEST(ObjectFileMessages, StandForThreePausesThenTheBandIsCleared) {
     EXPECT_GE(elapsed, 3 * pause_ns);
     EXPECT_LT(elapsed, 4 * pause_ns);
     EXPECT_EQ(harness.beeps(), beeps + static_cast<std::uint64_t>(c.beeps));
-    EXPECT_TRUE(core_testing::area_is(0, 166, 319, 199, core::frame_color));
+    EXPECT_TRUE(testing_support::area_is(0, 166, 319, 199, core::frame_color));
   }
 }
 

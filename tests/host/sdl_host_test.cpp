@@ -1,5 +1,5 @@
 // The window host: its key table, the letterbox mapping, the changed rectangles, the
-// scaling, and two runs of the whole program on SDL's dummy drivers.
+// scaling, the timing of the buttons, and two runs of the whole program on SDL's dummy drivers.
 #if VGASPRITE_HAVE_SDL
 
 #include "host/sdl/sdl_host.h"
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/sdl/beeper.h"
+#include "host/sdl/button_timing.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
@@ -427,6 +428,128 @@ TEST_F(ScreenViewTest, UpdateTouchesExactlyTheChangedTiles) {
           << change.what;
     }
   }
+}
+
+// --- Button timing ---------------------------------------------------------------------
+
+// What the host hears at a time (in milliseconds), and the buttons the program must see
+// right after it. A look is the host showing the due changes while the program waits.
+enum class Heard { look, press_left, release_left, press_right, release_right };
+
+struct ButtonStep {
+  std::uint64_t time;
+  Heard heard;
+  std::uint8_t shown;
+};
+
+struct ButtonCase {
+  const char* name;
+  std::vector<ButtonStep> steps;
+};
+
+constexpr std::uint8_t left = platform::button_left;
+constexpr std::uint8_t right = platform::button_right;
+constexpr std::uint8_t both = left | right;
+constexpr std::uint64_t shortest_state = 35;
+
+class ButtonTimingTable : public testing::TestWithParam<ButtonCase> {};
+
+TEST_P(ButtonTimingTable, ShowsEveryStateLongEnough) {
+  host::sdl::ButtonTiming timing(shortest_state);
+  for (const ButtonStep& step : GetParam().steps) {
+    using host::sdl::ButtonLevel;
+    switch (step.heard) {
+      case Heard::look:
+        break;
+      case Heard::press_left:
+        timing.button_changed(left, ButtonLevel::down, step.time);
+        break;
+      case Heard::release_left:
+        timing.button_changed(left, ButtonLevel::up, step.time);
+        break;
+      case Heard::press_right:
+        timing.button_changed(right, ButtonLevel::down, step.time);
+        break;
+      case Heard::release_right:
+        timing.button_changed(right, ButtonLevel::up, step.time);
+        break;
+    }
+    ASSERT_EQ(timing.shown_at(step.time), step.shown) << "at " << step.time;
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, ButtonTimingTable,
+    testing::Values(
+        ButtonCase{"LongClickPassesAsItCame", {
+            {0, Heard::press_left, left}, {35, Heard::release_left, 0}}},
+        ButtonCase{"DragPassesAsItCame", {
+            {1000, Heard::press_left, left}, {1500, Heard::look, left},
+            {4000, Heard::release_left, 0}, {9000, Heard::press_left, left}}},
+        // Press and release in one batch of events: the press is seen at once, the
+        // release only when the press has been shown its minimum.
+        ButtonCase{"QuickClickIsStretched", {
+            {100, Heard::press_left, left}, {100, Heard::release_left, left},
+            {134, Heard::look, left}, {135, Heard::look, 0}, {500, Heard::look, 0}}},
+        ButtonCase{"DeferredReleaseShownWhenTheHostNextLooks", {
+            {0, Heard::press_left, left}, {3, Heard::release_left, left},
+            {80, Heard::look, 0}}},
+        // A quick double click counts twice: the second press waits until the release
+        // has been shown as long, then gets its own minimum.
+        ButtonCase{"QuickDoubleClickCountsTwice", {
+            {0, Heard::press_left, left}, {5, Heard::release_left, left},
+            {10, Heard::press_left, left}, {15, Heard::release_left, left},
+            {35, Heard::look, 0}, {69, Heard::look, 0}, {70, Heard::look, left},
+            {104, Heard::look, left}, {105, Heard::look, 0}, {300, Heard::look, 0}}},
+        // Each state lasts its minimum from the moment it is shown, however late.
+        ButtonCase{"LateLookStartsTheNextMinimum", {
+            {0, Heard::press_left, left}, {5, Heard::release_left, left},
+            {10, Heard::press_left, left}, {50, Heard::look, 0}, {84, Heard::look, 0},
+            {85, Heard::look, left}, {90, Heard::release_left, left},
+            {120, Heard::look, 0}}},
+        ButtonCase{"PressSoonAfterALongClickWaitsForTheGap", {
+            {0, Heard::press_left, left}, {100, Heard::release_left, 0},
+            {110, Heard::press_left, 0}, {135, Heard::look, left},
+            {400, Heard::release_left, 0}}},
+        ButtonCase{"QuickClickThenHoldStaysDown", {
+            {0, Heard::press_left, left}, {5, Heard::release_left, left},
+            {10, Heard::press_left, left}, {35, Heard::look, 0}, {70, Heard::look, left},
+            {1000, Heard::look, left}, {1200, Heard::release_left, 0}}},
+        // More than one click and a half waiting: the newest merge, the button ends as
+        // the host holds it and the program is never far behind.
+        ButtonCase{"BurstMergesItsNewestClicks", {
+            {0, Heard::press_left, left}, {1, Heard::release_left, left},
+            {2, Heard::press_left, left}, {3, Heard::release_left, left},
+            {4, Heard::press_left, left}, {5, Heard::release_left, left},
+            {6, Heard::press_left, left}, {7, Heard::release_left, left},
+            {35, Heard::look, 0}, {70, Heard::look, left}, {105, Heard::look, 0},
+            {140, Heard::look, 0}, {1000, Heard::look, 0}}},
+        ButtonCase{"BurstEndingHeldStaysDown", {
+            {0, Heard::press_left, left}, {1, Heard::release_left, left},
+            {2, Heard::press_left, left}, {3, Heard::release_left, left},
+            {4, Heard::press_left, left},
+            {35, Heard::look, 0}, {70, Heard::look, left}, {1000, Heard::look, left}}},
+        ButtonCase{"ButtonsKeepTheirOwnTime", {
+            {0, Heard::press_left, left}, {5, Heard::release_left, left},
+            {10, Heard::press_right, both}, {12, Heard::release_right, both},
+            {35, Heard::look, right}, {44, Heard::look, right}, {45, Heard::look, 0}}},
+        ButtonCase{"RepeatedReportChangesNothing", {
+            {0, Heard::press_left, left}, {10, Heard::press_left, left},
+            {40, Heard::release_left, 0}, {50, Heard::release_left, 0},
+            {60, Heard::press_left, 0}, {75, Heard::look, left}}}),
+    [](const testing::TestParamInfo<ButtonCase>& button_case) {
+      return std::string(button_case.param.name);
+    });
+// clang-format on
+
+TEST(ButtonTiming, HeldCountsTheChangesStillWaiting) {
+  host::sdl::ButtonTiming timing(shortest_state);
+  timing.button_changed(left, host::sdl::ButtonLevel::down, 0);
+  timing.button_changed(right, host::sdl::ButtonLevel::down, 0);
+  timing.button_changed(left, host::sdl::ButtonLevel::up, 1);
+  EXPECT_EQ(timing.held(), right);
+  EXPECT_EQ(timing.shown_at(1), both);
 }
 
 // --- Sound -----------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "platform/mouse.h"
 #include "platform/timer.h"
 #include "platform/video.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -242,15 +243,11 @@ const EndCase pause{"Pause", [](host::HeadlessHost&) { platform::pause(); }};
 const EndCase poll{"Poll", [](host::HeadlessHost&) { platform::key_waiting(); }};
 const EndCase key{"Key", [](host::HeadlessHost&) { platform::read_key(); }};
 
-std::string end_case_name(const ::testing::TestParamInfo<EndCase>& instance) {
-  return instance.param.name;
-}
-
 INSTANTIATE_TEST_SUITE_P(AnyWait, ProgramEnd,
                          ::testing::Values(retrace, retrace_start, pause, poll, key),
-                         end_case_name);
+                         testing_support::case_name<EndCase>);
 // Polls run into the idle limit the same way, in six million steps: too slow to be worth it.
 INSTANTIATE_TEST_SUITE_P(AnyWait, IdleEnd, ::testing::Values(retrace, retrace_start, pause, key),
-                         end_case_name);
+                         testing_support::case_name<EndCase>);
 
 }  // namespace

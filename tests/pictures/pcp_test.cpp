@@ -17,6 +17,7 @@
 #include "pictures/exit_picture.h"
 #include "pictures/pcp_packer.h"
 #include "pictures/pcp_stream.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -71,9 +72,11 @@ PcpStream& runs_of(PcpStream& stream, std::size_t count, std::uint8_t byte) {
   return stream;
 }
 
-template <class Case>
-std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-  return info.param.name;
+// The literal 'A', count bytes 'B' in runs, then the copy code.
+PcpStream copy_after_a_and_bs(std::size_t count, int k, int extra, int more) {
+  PcpStream stream;
+  stream.literal('A');
+  return runs_of(stream, count, 'B').copy(k, extra, more);
 }
 
 // Codes at their limits.
@@ -126,33 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"CopyOfFiveRepeatsWhatItWrote",
                  [] { return PcpStream().literal('x').literal('y').literal('z').copy(0, 0, 3); },
                  Bytes{'x', 'y', 'z', 'x', 'y', 'z', 'x', 'y'}},
-        CodeCase{"CopyAtDistance18",
-                 [] {
-                   PcpStream stream;
-                   stream.literal('A');
-                   return runs_of(stream, 17, 'B').copy(0, 15, 0);
-                 },
+        CodeCase{"CopyAtDistance18", [] { return copy_after_a_and_bs(17, 0, 15, 0); },
                  join({{'A'}, repeat('B', 17), {'A', 'B'}})},
-        CodeCase{"CopyAtDistance19",
-                 [] {
-                   PcpStream stream;
-                   stream.literal('A');
-                   return runs_of(stream, 18, 'B').copy(1, 0, 1);
-                 },
+        CodeCase{"CopyAtDistance19", [] { return copy_after_a_and_bs(18, 1, 0, 1); },
                  join({{'A'}, repeat('B', 18), {'A', 'B', 'B'}})},
-        CodeCase{"CopyAtDistance2035",
-                 [] {
-                   PcpStream stream;
-                   stream.literal('A');
-                   return runs_of(stream, 2034, 'B').copy(7, 0, 2);
-                 },
+        CodeCase{"CopyAtDistance2035", [] { return copy_after_a_and_bs(2034, 7, 0, 2); },
                  join({{'A'}, repeat('B', 2034), {'A', 'B', 'B', 'B'}})},
-        CodeCase{"CopyAtDistance4082",
-                 [] {
-                   PcpStream stream;
-                   stream.literal('A');
-                   return runs_of(stream, 4081, 'B').copy(7, 2047, 0);
-                 },
+        CodeCase{"CopyAtDistance4082", [] { return copy_after_a_and_bs(4081, 7, 2047, 0); },
                  join({{'A'}, repeat('B', 4081), {'A', 'B'}})},
         CodeCase{"DistanceFieldAcrossThreeBytes",
                  [] {
@@ -163,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                    const std::size_t filler = distance_field_at_last_bit().output - 2100;
                    return join({{'A'}, repeat('B', 2099), repeat('C', filler), {'A', 'B'}});
                  }()}),
-    case_name<CodeCase>);
+    testing_support::case_name<CodeCase>);
 
 TEST(Codes, DistanceFieldReallySpansThreeBytes) {
   const Prepared prepared = distance_field_at_last_bit();
@@ -200,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"OneSpare", 7, false}, EndCase{"EndsOnByteBoundary", 8, false},
                       EndCase{"SevenSpareSet", 1, true}, EndCase{"ThreeSpareSet", 5, true},
                       EndCase{"OneSpareSet", 7, true}),
-    case_name<EndCase>);
+    testing_support::case_name<EndCase>);
 
 TEST(StreamEnd, ACodeCutShortByTheEndProducesNothing) {
   Bytes stream = PcpStream().literal(1).literal(2).run(7, 255, 3).bytes();
@@ -269,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return runs_of(stream, pictures::pcp_unpacked_bytes, 1).literal(2);
                    },
                    pictures::pcp_unpacked_bytes}),
-    case_name<DamageCase>);
+    testing_support::case_name<DamageCase>);
 
 // A picture whose last 1,000 bytes take more room packed than unpacked: in place, its
 // output would run into the part of the stream not yet read.
@@ -376,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
                           return static_cast<std::uint8_t>(block[(x / 8 + y / 8) % 64]);
                         });
                       }}),
-    case_name<RoundTripCase>);
+    testing_support::case_name<RoundTripCase>);
 
 TEST(Packer, RefusesAPictureThatWouldNotUnpackInPlace) {
   EXPECT_FALSE(pictures::pack_pcp(picture_with_noisy_end()).has_value());

@@ -7,41 +7,14 @@
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "recording_host.h"
+#include "support/screen_checks.h"
 
 namespace {
 
 using platform_testing::RecordingHost;
 using platform_testing::ScopedHost;
-
-// The cell shows the glyph of the installed font: set bits in the colour, clear bits 0.
-::testing::AssertionResult cell_shows(int row, int column, std::uint8_t character,
-                                      std::uint8_t colour) {
-  const auto& font = platform::machine().vga.font;
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const std::uint8_t expected = (font[character * 8 + y] & (0x80 >> x)) ? colour : 0;
-      const std::uint8_t actual = platform::pixel(column * 8 + x, row * 8 + y);
-      if (actual != expected) {
-        return ::testing::AssertionFailure()
-               << "cell " << row << "," << column << " pixel " << x << "," << y << " is "
-               << int(actual) << ", expected " << int(expected);
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult cell_filled(int row, int column, std::uint8_t colour) {
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      if (platform::pixel(column * 8 + x, row * 8 + y) != colour) {
-        return ::testing::AssertionFailure() << "cell " << row << "," << column << " pixel " << x
-                                             << "," << y << " is not " << int(colour);
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
+using testing_support::cell_is;
+using testing_support::cell_shows;
 
 class TextOutputTest : public ::testing::Test {
  protected:
@@ -64,9 +37,9 @@ TEST_F(TextOutputTest, PrintStringPaintsWholeCellsUpToTheDollar) {
   platform::set_cursor(3, 5);
   platform::print_string("A B$C");
   EXPECT_TRUE(cell_shows(3, 5, 'A', 7));
-  EXPECT_TRUE(cell_filled(3, 6, 0)) << "a blank paints its cell with colour 0";
+  EXPECT_TRUE(cell_is(3, 6, 0)) << "a blank paints its cell with colour 0";
   EXPECT_TRUE(cell_shows(3, 7, 'B', 7));
-  EXPECT_TRUE(cell_filled(3, 8, 171)) << "nothing after the dollar is printed";
+  EXPECT_TRUE(cell_is(3, 8, 171)) << "nothing after the dollar is printed";
   EXPECT_EQ(cursor_row(), 3);
   EXPECT_EQ(cursor_column(), 8);
 }
@@ -76,7 +49,7 @@ TEST_F(TextOutputTest, PrintStringStopsAtTheEndOfTheViewWithoutADollar) {
   const std::string text = "XYZ";
   platform::print_string(std::string_view(text).substr(0, 2));
   EXPECT_TRUE(cell_shows(0, 1, 'Y', 7));
-  EXPECT_TRUE(cell_filled(0, 2, 171));
+  EXPECT_TRUE(cell_is(0, 2, 171));
 }
 
 TEST_F(TextOutputTest, CharacterZeroAndOtherControlCodesAreDrawnFromTheFont) {
@@ -112,8 +85,8 @@ TEST_F(TextOutputTest, RunningPastTheLastCellScrollsTheWholeScreenUp) {
   EXPECT_EQ(platform::pixel(0, 191), 66);
   EXPECT_TRUE(cell_shows(23, 39, 'Q', 7)) << "the last cell moved up with the rest";
   EXPECT_TRUE(cell_shows(24, 0, 'R', 7));
-  EXPECT_TRUE(cell_filled(24, 1, 0)) << "the freed row is colour 0";
-  EXPECT_TRUE(cell_filled(24, 39, 0));
+  EXPECT_TRUE(cell_is(24, 1, 0)) << "the freed row is colour 0";
+  EXPECT_TRUE(cell_is(24, 39, 0));
   EXPECT_EQ(cursor_row(), 24);
   EXPECT_EQ(cursor_column(), 1);
 }
@@ -125,7 +98,7 @@ TEST_F(TextOutputTest, BellSoundsInsteadOfBeingDrawn) {
   platform::print_char(7);
   EXPECT_EQ(platform::machine().beeps, 2u);
   EXPECT_EQ(host.beeps, 2);
-  EXPECT_TRUE(cell_filled(2, 2, 171));
+  EXPECT_TRUE(cell_is(2, 2, 171));
   EXPECT_EQ(cursor_column(), 2);
 }
 
@@ -154,8 +127,8 @@ TEST_F(TextOutputTest, LineFeedOnTheLastRowScrolls) {
   platform::print_char('\n');
   EXPECT_EQ(cursor_row(), 24);
   EXPECT_EQ(cursor_column(), 10);
-  EXPECT_TRUE(cell_filled(24, 10, 0));
-  EXPECT_TRUE(cell_filled(23, 10, 171));
+  EXPECT_TRUE(cell_is(24, 10, 0));
+  EXPECT_TRUE(cell_is(23, 10, 171));
 }
 
 TEST_F(TextOutputTest, TeletypeDrawsInItsColourAndMovesOn) {
@@ -174,12 +147,12 @@ TEST_F(TextOutputTest, ColouredWritesLeaveTheCursorWhereItWas) {
   EXPECT_TRUE(cell_shows(6, 38, 0xCD, 4));
   EXPECT_TRUE(cell_shows(6, 39, 0xCD, 4));
   EXPECT_TRUE(cell_shows(7, 0, 0xCD, 4));
-  EXPECT_TRUE(cell_filled(7, 1, 171));
+  EXPECT_TRUE(cell_is(7, 1, 171));
 
   platform::write_string_colored("HELLO", 3, 21, 15, 15);
   EXPECT_TRUE(cell_shows(21, 15, 'H', 15));
   EXPECT_TRUE(cell_shows(21, 17, 'L', 15));
-  EXPECT_TRUE(cell_filled(21, 18, 171)) << "only length characters";
+  EXPECT_TRUE(cell_is(21, 18, 171)) << "only length characters";
   EXPECT_EQ(cursor_row(), 6);
   EXPECT_EQ(cursor_column(), 38);
 }
@@ -189,8 +162,8 @@ TEST_F(TextOutputTest, ColouredWritesStopAtTheEndOfTheScreen) {
   platform::set_cursor(24, 39);
   platform::write_char_colored('x', 2, 5);
   EXPECT_TRUE(cell_shows(24, 39, 'x', 2));
-  EXPECT_TRUE(cell_filled(0, 0, 171)) << "no scroll and no wrap to the top";
-  EXPECT_TRUE(cell_filled(23, 39, 171));
+  EXPECT_TRUE(cell_is(0, 0, 171)) << "no scroll and no wrap to the top";
+  EXPECT_TRUE(cell_is(23, 39, 171));
 }
 
 TEST_F(TextOutputTest, ScrollTextMovesOneRowAndFillsTheFreedRow) {
@@ -200,14 +173,14 @@ TEST_F(TextOutputTest, ScrollTextMovesOneRowAndFillsTheFreedRow) {
   platform::scroll_text_up(9);
   EXPECT_EQ(platform::pixel(3, 0), 1);
   EXPECT_EQ(platform::pixel(3, 183), 2);
-  EXPECT_TRUE(cell_filled(24, 0, 9));
-  EXPECT_TRUE(cell_filled(24, 39, 9));
+  EXPECT_TRUE(cell_is(24, 0, 9));
+  EXPECT_TRUE(cell_is(24, 39, 9));
 
   platform::scroll_text_down(12);
   EXPECT_EQ(platform::pixel(3, 8), 1);
   EXPECT_EQ(platform::pixel(3, 191), 2);
-  EXPECT_TRUE(cell_filled(0, 0, 12));
-  EXPECT_TRUE(cell_filled(0, 39, 12));
+  EXPECT_TRUE(cell_is(0, 0, 12));
+  EXPECT_TRUE(cell_is(0, 39, 12));
 }
 
 TEST_F(TextOutputTest, CursorOutsideTheWindowIsBroughtIntoIt) {

@@ -1,15 +1,16 @@
-// Checks of text cells and pixel areas in video memory, for the core tests.
+// Checks of text cells and pixel areas in video memory, and copies of screen rows.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/video.h"
 
-namespace core_testing {
+namespace testing_support {
 
 // The cell shows the character as the text services paint it: the set bits of the
 // installed glyph in the colour (the console colour 7 unless told), every other pixel of
@@ -64,4 +65,14 @@ inline ::testing::AssertionResult cell_is(int row, int column, std::uint8_t colo
   return area_is(column * 8, row * 8, column * 8 + 7, row * 8 + 7, colour);
 }
 
-}  // namespace core_testing
+// A copy of the screen rows top .. end_row - 1 of video memory.
+inline std::vector<std::uint8_t> screen_rows(int top, int end_row) {
+  const std::uint8_t* memory = platform::video_memory();
+  return {memory + top * platform::screen_width, memory + end_row * platform::screen_width};
+}
+
+inline std::vector<std::uint8_t> whole_screen() {
+  return screen_rows(0, platform::screen_height);
+}
+
+}  // namespace testing_support

@@ -5,11 +5,11 @@
 
 #include <string>
 
-namespace core_testing {
+namespace testing_support {
 
 template <class Case>
 std::string case_name(const ::testing::TestParamInfo<Case>& instance) {
   return instance.param.name;
 }
 
-}  // namespace core_testing
+}  // namespace testing_support
