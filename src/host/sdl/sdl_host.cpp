@@ -36,9 +36,9 @@ constexpr double frames_per_second = 70.086;
 // The vertical retrace itself (the sync pulse) lasts about two scan lines.
 constexpr double retrace_seconds = 64e-6;
 // A busy loop of status polls that sees no input this many times in a row starts to
-// sleep a millisecond a poll.
+// sleep until input or the next frame (a millisecond while a button change waits).
 constexpr int idle_polls_before_sleep = 20;
-constexpr auto idle_poll_sleep = std::chrono::milliseconds(1);
+constexpr int idle_poll_milliseconds = 1;
 // Status polls ask the window system for new events at most this often.
 constexpr double poll_pump_seconds = 1e-3;
 // Every press and every release the program sees lasts at least this long: two and a half
@@ -91,6 +91,9 @@ class WindowHost final : public platform::Host {
   bool in_retrace() const;
   void sleep_until(Uint64 deadline) const;
   void wait_for_grid_point(double offset_ticks);
+  int idle_poll_wait() const;
+  int milliseconds_to_next_frame() const;
+  void wait_for_input(int milliseconds);
 
   // Input.
   bool pump_events();
@@ -247,22 +250,36 @@ void WindowHost::poll() {
     return;
   }
   if (++idle_polls_ < idle_polls_before_sleep) return;
-  std::this_thread::sleep_for(idle_poll_sleep);
+  wait_for_input(idle_poll_wait());
   beeper_.idle();
+}
+
+// A busy loop that sees nothing new sleeps until input arrives or the next frame is
+// due; a button change that waits to be shown keeps the wait short.
+int WindowHost::idle_poll_wait() const {
+  if (buttons_.held() != platform::machine().mouse.buttons) return idle_poll_milliseconds;
+  return milliseconds_to_next_frame();
+}
+
+int WindowHost::milliseconds_to_next_frame() const {
+  const Uint64 time = now();
+  const double to_next_frame = static_cast<double>(next_grid_point(time, 0) - time);
+  return std::max(1, static_cast<int>(std::ceil(to_next_frame * 1000 / ticks_per_second_)));
+}
+
+// Sleeps at most this long, waking at once for an event, which it handles.
+void WindowHost::wait_for_input(int milliseconds) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, milliseconds)) {
+    handle_event(event);
+    pump_events();
+  }
 }
 
 void WindowHost::wait_for_key() {
   while (platform::machine().keyboard.count == 0) {
     end_if_closed();
-    const Uint64 time = now();
-    const double to_next_frame = static_cast<double>(next_grid_point(time, 0) - time);
-    const int milliseconds =
-        std::max(1, static_cast<int>(std::ceil(to_next_frame * 1000 / ticks_per_second_)));
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, milliseconds)) {
-      handle_event(event);
-      pump_events();
-    }
+    wait_for_input(milliseconds_to_next_frame());
     show_buttons();
     present_if_due();
     beeper_.idle();
