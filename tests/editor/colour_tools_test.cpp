@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer/strip.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "editor/editor_view.h"
@@ -304,6 +305,26 @@ TEST_F(ColourTools, GetColorItemSwitchesTheModeOff) {
   EXPECT_EQ(core::state().get_color_mode, 0);
   EXPECT_TRUE(text_shows(14, 25, "  GET COLOR ", 7));
   EXPECT_TRUE(object_shows({{4, 4, 12}}));
+}
+
+// With objects in the buffer, the end of the replacement takes the message away and
+// brings the strip back exactly as it stood before the color square was clicked.
+TEST_F(ColourTools, FinishedReplacementGivesTheStripBack) {
+  std::vector<std::uint8_t> strip_before;
+  script().frames(1).call([&] {
+    testing_support::store_filled_objects(2, 0);
+    buffer::redraw_strip();
+    strip_before = testing_support::screen_rows(166, 200);
+  });
+  paint(40, {cell(0, 0)});
+  click(left, testing_support::color_square);
+  bool asked = false;
+  script().call([&] { asked = choose_message_shown(); });
+  click(left, swatch(41));
+  run();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(testing_support::screen_rows(166, 200), strip_before);
+  EXPECT_TRUE(object_shows({{0, 0, 41}}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -241,5 +242,53 @@ TEST_F(Menu, AnimWithOneObjectOnlyRedrawsTheStrip) {
   run();
   EXPECT_EQ(screen_above_the_strip(), before);
 }
+
+// With no objects INS is the PUT command: the same record from offset 1, the same
+// message, the strip redrawn with the object framed. Both items on a 16 x 24 object.
+struct FirstObjectCase {
+  std::string name;
+  Spot item;
+};
+
+class FirstObject : public Menu, public ::testing::WithParamInterface<FirstObjectCase> {};
+
+TEST_P(FirstObject, IsAppendedAsPutAppendsIt) {
+  const std::vector<std::uint8_t> pixels = editor_testing::pattern(16, 24);
+  script().frames(2).call([&] { editor::load_actual_object(4, pixels.data()); });
+  click(GetParam().item);
+  bool message_seen = false;
+  script().ms(100).call([&] {
+    message_seen =
+        text_shows(22, 17, "PUTING OBJECT TO THE") && text_shows(23, 17, "    END OF BUFFER ");
+  });
+  script().ms(1000);
+  run();
+  EXPECT_TRUE(message_seen);
+  const auto& buffer = core::storage().object_buffer;
+  EXPECT_EQ(buffer[0], 0);
+  EXPECT_EQ(buffer[1], core::object_separator);
+  EXPECT_EQ(buffer[2], 4);
+  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), buffer.begin() + 3));
+  EXPECT_EQ(buffer[3 + 16 * 24], core::buffer_terminator);
+  EXPECT_EQ(core::state().object_count, 1);
+  EXPECT_EQ(core::state().bytes_used, 2 + 16 * 24);
+  EXPECT_EQ(core::state().highlighted_object, 0);
+  EXPECT_EQ(editor_testing::preview_image().pixels, pixels) << "the actual object stays";
+  for (int r = 0; r < 24; ++r) {
+    for (int c = 0; c < 16; ++c) {
+      ASSERT_EQ(platform::pixel(1 + c, 167 + r), pixels[static_cast<std::size_t>(r * 16 + c)])
+          << "strip pixel " << c << "," << r;
+    }
+  }
+  EXPECT_TRUE(testing_support::area_is(0, 166, 17, 166, 15)) << "the frame's top";
+  EXPECT_TRUE(testing_support::area_is(0, 191, 17, 191, 15)) << "the frame's bottom";
+  EXPECT_TRUE(testing_support::area_is(18, 166, 319, 199, core::frame_color))
+      << "no message box is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, FirstObject,
+                         ::testing::Values(FirstObjectCase{"Put", put_item},
+                                           FirstObjectCase{"InsWithNoObjects", ins_item}),
+                         testing_support::case_name<FirstObjectCase>);
 
 }  // namespace

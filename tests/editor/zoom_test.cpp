@@ -86,14 +86,17 @@ TEST_P(SizeStep, ResizesAndClearsOrLeavesTheObjectAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SizeStep,
-    ::testing::Values(SizeCase{"Grow32x16To16x24", 3, left, size_item, 0, 4, "16x24║"},
-                      SizeCase{"GrowOnThePreview", 1, left, preview_item, 0, 2, "24x16║"},
-                      SizeCase{"ShrinkOnThePreview", 2, right, preview_item, 0, 1, "16x16║"},
-                      SizeCase{"ShrinkOnTheSizeItem", 4, right, size_item, 0, 3, "32x16║"},
-                      SizeCase{"NoGrowthAt32x32", 9, left, size_item, 0, 9, "32x32║"},
-                      SizeCase{"NoShrinkAt16x16", 1, right, preview_item, 0, 1, "16x16║"},
-                      SizeCase{"NoGrowthInRepairMode", 5, left, size_item, 1, 5, "24x24║"},
-                      SizeCase{"NoShrinkInRepairMode", 5, right, preview_item, 1, 5, "24x24║"}),
+    ::testing::Values(
+        SizeCase{"Grow32x16To16x24", 3, left, size_item, 0, 4, "16x24║"},
+        SizeCase{"GrowOnThePreview", 1, left, preview_item, 0, 2, "24x16║"},
+        SizeCase{"ShrinkOnThePreview", 2, right, preview_item, 0, 1, "16x16║"},
+        SizeCase{"ShrinkOnTheSizeItem", 4, right, size_item, 0, 3, "32x16║"},
+        SizeCase{"NoGrowthAt32x32", 9, left, size_item, 0, 9, "32x32║"},
+        SizeCase{"NoShrinkAt16x16", 1, right, preview_item, 0, 1, "16x16║"},
+        SizeCase{"NoGrowthInRepairMode", 5, left, size_item, 1, 5, "24x24║"},
+        SizeCase{"NoShrinkInRepairMode", 5, right, preview_item, 1, 5, "24x24║"},
+        SizeCase{"NoGrowthOnThePreviewInRepairMode", 5, left, preview_item, 1, 5, "24x24║"},
+        SizeCase{"NoShrinkOnTheSizeItemInRepairMode", 5, right, size_item, 1, 5, "24x24║"}),
     testing_support::case_name<SizeCase>);
 
 // Where a left click lands on a 16 x 24 object: the cell it paints, or none.

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
+#include "editor/editor_view.h"
 #include "host/sdl/beeper.h"
 #include "host/sdl/button_timing.h"
 #include "host/sdl/key_map.h"
@@ -21,6 +23,7 @@
 #include "host/sdl/screen_view.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/editor_screen.h"
 #include "support/harness.h"
 
 namespace {
@@ -594,6 +597,74 @@ TEST_F(WindowRun, ClosingTheWindowEndsTheProgram) {
   ASSERT_EQ(SDL_PushEvent(&quit), 1);
   EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = 1}), 0);
   EXPECT_EQ(platform::machine().vga.mode, 0x13);
+}
+
+// Dragging with the left button paints the cells under the positions the window
+// reports, as it reports them. A timer thread plays the events one at a time, a quarter
+// of a second apart, so that the program reads each position before the next comes even
+// on a machine busy with other tests.
+struct PlayedEvents {
+  std::vector<SDL_Event> events;
+  std::size_t next = 0;
+};
+
+Uint32 play_next_event(Uint32 interval, void* param) {
+  auto* played = static_cast<PlayedEvents*>(param);
+  if (played->next == played->events.size()) return 0;
+  SDL_PushEvent(&played->events[played->next++]);
+  return interval;
+}
+
+constexpr int drag_scale = 2;
+
+// The middle of the window's square for the screen pixel.
+SDL_Event pointer_event(Uint32 type, int x, int y) {
+  SDL_Event event{};
+  event.type = type;
+  const int window_x = drag_scale * x + drag_scale / 2;
+  const int window_y = drag_scale * y + drag_scale / 2;
+  if (type == SDL_MOUSEMOTION) {
+    event.motion.x = window_x;
+    event.motion.y = window_y;
+  } else {
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = window_x;
+    event.button.y = window_y;
+  }
+  return event;
+}
+
+TEST_F(WindowRun, DraggingPaintsTheCellsUnderThePointer) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  const testing_support::Spot swatch = testing_support::swatch(9);
+  const std::vector<std::pair<int, int>> cells = {{0, 0}, {1, 0}, {2, 1}, {6, 1}, {6, 4}};
+  PlayedEvents played;
+  played.events.push_back(pointer_event(SDL_MOUSEMOTION, swatch.x, swatch.y));
+  played.events.push_back(pointer_event(SDL_MOUSEBUTTONDOWN, swatch.x, swatch.y));
+  played.events.push_back(pointer_event(SDL_MOUSEBUTTONUP, swatch.x, swatch.y));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const testing_support::Spot spot = testing_support::cell(cells[i].first, cells[i].second);
+    played.events.push_back(pointer_event(SDL_MOUSEMOTION, spot.x, spot.y));
+    if (i == 0) played.events.push_back(pointer_event(SDL_MOUSEBUTTONDOWN, spot.x, spot.y));
+  }
+  const testing_support::Spot last = testing_support::cell(6, 4);
+  played.events.push_back(pointer_event(SDL_MOUSEBUTTONUP, last.x, last.y));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  played.events.push_back(quit);
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_event, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale}), 0);
+  ASSERT_EQ(played.next, played.events.size());
+
+  EXPECT_EQ(core::state().actual_color, 9);
+  std::vector<std::uint8_t> expected(32 * 32, 0);
+  for (const auto& [c, r] : cells) expected[static_cast<std::size_t>(r * 32 + c)] = 9;
+  EXPECT_EQ(testing_support::preview_pixels(9), expected);
+  EXPECT_TRUE(editor_testing::images_agree(0));
 }
 
 }  // namespace

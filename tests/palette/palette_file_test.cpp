@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "core/storage.h"
+#include "platform/machine.h"
 #include "support/harness.h"
 
 namespace {
@@ -31,7 +33,9 @@ struct LengthCase {
 
 class FileLength : public ::testing::TestWithParam<LengthCase> {};
 
-// A file of any length is read: what it holds up to 768 bytes, the rest stays black.
+// A file of any length is read: what it holds up to 768 bytes, the rest stays black,
+// and the registers show the palette buffer except the highlight and frame colours,
+// which start-up sets itself.
 TEST_P(FileLength, FillsThePaletteBufferAsFarAsItReaches) {
   testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
   const Bytes file = palette_bytes(GetParam().file_bytes);
@@ -40,8 +44,13 @@ TEST_P(FileLength, FillsThePaletteBufferAsFarAsItReaches) {
   EXPECT_EQ(harness.run(), 0);
   EXPECT_EQ(harness.beeps(), 0u) << "the load succeeds";
   const auto& buffer = core::storage().palette;
+  const auto& dac = platform::machine().vga.dac;
   for (std::size_t i = 0; i < buffer.size(); ++i) {
-    EXPECT_EQ(buffer[i], i < GetParam().bytes_taken ? file[i] : 0) << "byte " << i;
+    const std::uint8_t expected = i < GetParam().bytes_taken ? file[i] : 0;
+    EXPECT_EQ(buffer[i], expected) << "byte " << i;
+    const std::size_t entry = i / 3;
+    if (entry == core::highlight_color || entry == core::frame_color) continue;
+    EXPECT_EQ(dac[i], expected) << "register " << entry << " byte " << i % 3;
   }
 }
 

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "core/storage.h"
 #include "pictures/exit_picture.h"
 #include "pictures/pcp.h"
 #include "platform/machine.h"
@@ -85,7 +88,12 @@ std::optional<int> steps_taken(const Dac& start) {
 
 TEST(ExitScreen, ShowsTheShippedPictureTurningUntilAKey) {
   testing_support::Harness harness;
-  harness.script().frames(20).key(0x1C, 0x0D).frames(5);
+  harness.script()
+      .frames(5)
+      .click(platform::button_left, 160, 100)
+      .frames(15)
+      .key(0x1C, 0x0D)
+      .frames(5);
   harness.attach();
   platform::set_video_mode(platform::mode_13h);
   platform::input::key_pressed(0x39, ' ');  // before the screen: dropped
@@ -103,9 +111,37 @@ TEST(ExitScreen, ShowsTheShippedPictureTurningUntilAKey) {
   }
   const std::optional<int> steps = steps_taken(start);
   ASSERT_TRUE(steps.has_value()) << "entries 0 and 240..255 stay, 1..239 turn";
-  EXPECT_GE(*steps, 15) << "the early key did not end the screen";
+  EXPECT_GE(*steps, 15) << "neither the early key nor the click ended the screen";
   EXPECT_FALSE(platform::key_waiting()) << "the ending key was taken";
   EXPECT_EQ(platform::machine().mouse.show_counter, pointer_shown);
+}
+
+// When dorn.pcp has gone, nothing is unpacked: the work area shows as it was, with its
+// last 768 bytes as the palette in 8-bit form.
+TEST(ExitScreen, WithoutDornPcpShowsTheWorkAreaAsItWas) {
+  testing_support::Harness harness;
+  harness.script().frames(5).key(0x1C, 0x0D).frames(5);
+  std::filesystem::remove(harness.directory() / "dorn.pcp");
+  harness.attach();
+  platform::set_video_mode(platform::mode_13h);
+  auto& area = core::storage().dialog_screen;
+  for (std::size_t i = 0; i < pictures::pcp_pixel_bytes; ++i) {
+    area[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  }
+  const Dac start = distinct_colours();
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    area[pictures::pcp_pixel_bytes + i] = static_cast<std::uint8_t>((start[i] << 2) | 3);
+  }
+  const std::vector<std::uint8_t> pixels(area.begin(), area.begin() + pictures::pcp_pixel_bytes);
+
+  pictures::show_exit_picture();
+
+  const auto& memory = platform::machine().vga.memory;
+  EXPECT_TRUE(std::equal(memory.begin(), memory.end(), pixels.begin()));
+  const std::optional<int> steps = steps_taken(start);
+  ASSERT_TRUE(steps.has_value()) << "the palette is the work area's, turning";
+  EXPECT_GE(*steps, 5);
+  EXPECT_FALSE(platform::key_waiting());
 }
 
 }  // namespace
