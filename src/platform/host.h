@@ -44,7 +44,8 @@ Host& host();
 // Entry points through which a host delivers input.
 namespace input {
 // A keystroke as the BIOS stores it. Ctrl-C (scan 0x2E, character 3) and Ctrl-Break
-// (scan 0, character 0) reach the break handler on the next console call.
+// (scan 0, character 0) reach the break handler on the next console call; Ctrl-Break
+// first empties the queue, as the BIOS does.
 void key_pressed(std::uint8_t scan_code, std::uint8_t character);
 // Absolute pointer position in pixels (x 0..319, y 0..199); clamped to the limits.
 void pointer_moved_to(int pixel_x, int pixel_y);

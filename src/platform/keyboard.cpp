@@ -1,7 +1,9 @@
 // The BIOS keyboard queue (INT 16h) and the break check of the DOS console calls.
 //
 // The BIOS keeps keystrokes in a ring of 15; a keystroke that finds the ring full is
-// lost, so keys held down never pile up.
+// lost, so keys held down never pile up. Ctrl-Break is the exception: the BIOS empties
+// the ring first and then stores a zero word, so the break is always the next keystroke
+// and always finds room.
 #include "platform/keyboard.h"
 
 #include "platform/console.h"
@@ -14,7 +16,9 @@ namespace platform {
 
 namespace {
 
-constexpr Keystroke ctrl_c{scan::c, 3};
+// DOS reads the console as characters, so every keystroke with character 3 is a Ctrl-C
+// to it, whatever its scan code (Ctrl-C itself, or 3 typed on the keypad with Alt).
+constexpr std::uint8_t ctrl_c_character = 3;
 constexpr Keystroke ctrl_break{scan::ctrl_break, 0};
 
 KeyboardBuffer& queue() {
@@ -32,11 +36,12 @@ Keystroke take_head(KeyboardBuffer& buffer) {
   return key;
 }
 
+bool is_ctrl_break(const Keystroke& key) {
+  return key.scan_code == ctrl_break.scan_code && key.character == ctrl_break.character;
+}
+
 bool is_break(const Keystroke& key) {
-  const auto same = [&key](const Keystroke& other) {
-    return key.scan_code == other.scan_code && key.character == other.character;
-  };
-  return same(ctrl_c) || same(ctrl_break);
+  return key.character == ctrl_c_character || is_ctrl_break(key);
 }
 
 }  // namespace
@@ -78,9 +83,10 @@ namespace input {
 
 void key_pressed(std::uint8_t scan_code, std::uint8_t character) {
   KeyboardBuffer& buffer = queue();
+  const Keystroke key{scan_code, character};
+  if (is_ctrl_break(key)) buffer.count = 0;
   if (buffer.count == KeyboardBuffer::capacity) return;
-  buffer.ring[(buffer.head + buffer.count) % KeyboardBuffer::capacity] =
-      Keystroke{scan_code, character};
+  buffer.ring[(buffer.head + buffer.count) % KeyboardBuffer::capacity] = key;
   ++buffer.count;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 
 namespace platform {
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int driver_width = 640;
 constexpr int driver_height = 200;
+constexpr int hot_spot_minimum = -32768;
+constexpr int hot_spot_maximum = 32767;
 
 MouseDriver& driver() {
   return machine().mouse;
@@ -32,11 +35,16 @@ void set_limits(int first, int second, int extent, int& minimum, int& maximum) {
 }
 
 // Mickeys become driver units at 8 units per ratio mickeys; what falls short of a whole
-// unit is kept for the next motion.
-int mickeys_to_units(int mickeys, int ratio, int& rest) {
-  const int total = mickeys * 8 + rest;
-  rest = total % ratio;
+// unit is kept for the next motion. The sums are wide, so no motion can overflow them.
+std::int64_t mickeys_to_units(int mickeys, int ratio, int& rest) {
+  const std::int64_t total = std::int64_t{mickeys} * 8 + rest;
+  rest = static_cast<int>(total % ratio);
   return total / ratio;
+}
+
+// A position moved by units, kept to the limits.
+int moved(int position, std::int64_t units, int minimum, int maximum) {
+  return static_cast<int>(std::clamp<std::int64_t>(position + units, minimum, maximum));
 }
 
 }  // namespace
@@ -107,14 +115,14 @@ void mouse_limit_y(int minimum, int maximum) {
   clamp_to_limits(mouse);
 }
 
-// Function 9.
+// Function 9. The hot spot comes in 16-bit registers, signed.
 void mouse_set_pointer(const PointerMask& screen_mask, const PointerMask& cursor_mask, int hot_x,
                        int hot_y) {
   MouseDriver& mouse = driver();
   mouse.screen_mask = screen_mask;
   mouse.cursor_mask = cursor_mask;
-  mouse.hot_x = hot_x;
-  mouse.hot_y = hot_y;
+  mouse.hot_x = std::clamp(hot_x, hot_spot_minimum, hot_spot_maximum);
+  mouse.hot_y = std::clamp(hot_y, hot_spot_minimum, hot_spot_maximum);
 }
 
 // Function 0Fh. A ratio below one mickey would stop the pointer dead; it counts as one.
@@ -128,18 +136,22 @@ void mouse_set_ratio(int horizontal, int vertical) {
 
 namespace input {
 
+// The pixel is brought onto the screen before it is doubled, so no value overflows.
 void pointer_moved_to(int pixel_x, int pixel_y) {
   MouseDriver& mouse = driver();
-  mouse.x = pixel_x * 2;
-  mouse.y = pixel_y;
+  mouse.x = std::clamp(pixel_x, 0, screen_width - 1) * 2;
+  mouse.y = std::clamp(pixel_y, 0, screen_height - 1);
   clamp_to_limits(mouse);
 }
 
 void pointer_moved_by(int mickeys_x, int mickeys_y) {
   MouseDriver& mouse = driver();
-  mouse.x += mickeys_to_units(mickeys_x, std::max(mouse.ratio_x, 1), mouse.mickey_rest_x);
-  mouse.y += mickeys_to_units(mickeys_y, std::max(mouse.ratio_y, 1), mouse.mickey_rest_y);
-  clamp_to_limits(mouse);
+  const std::int64_t units_x =
+      mickeys_to_units(mickeys_x, std::max(mouse.ratio_x, 1), mouse.mickey_rest_x);
+  const std::int64_t units_y =
+      mickeys_to_units(mickeys_y, std::max(mouse.ratio_y, 1), mouse.mickey_rest_y);
+  mouse.x = moved(mouse.x, units_x, mouse.min_x, mouse.max_x);
+  mouse.y = moved(mouse.y, units_y, mouse.min_y, mouse.max_y);
 }
 
 void buttons_changed(std::uint8_t buttons) {

@@ -15,8 +15,29 @@ Vga& vga() {
   return machine().vga;
 }
 
-bool valid_register(int index) {
-  return index >= 0 && index < 256;
+constexpr int register_count = 256;
+
+// The registers of a block call that exist: first..first + count - 1 cut to 0..255.
+// Entry k of the caller's table belongs to register first + k; the arithmetic is wide
+// enough that no first or count can overflow it.
+struct RegisterRange {
+  std::int64_t begin;
+  std::int64_t end;
+};
+
+RegisterRange existing_registers(int first, int count) {
+  const std::int64_t begin = std::max<std::int64_t>(first, 0);
+  const std::int64_t end =
+      std::min<std::int64_t>(std::int64_t{first} + std::max(count, 0), register_count);
+  return RegisterRange{begin, std::max(begin, end)};
+}
+
+std::size_t table_offset(int first, std::int64_t index) {
+  return static_cast<std::size_t>(index - first) * 3;
+}
+
+std::size_t dac_offset(std::int64_t index) {
+  return static_cast<std::size_t>(index) * 3;
 }
 
 }  // namespace
@@ -52,32 +73,32 @@ std::uint8_t read_pixel(int x, int y) {
 }
 
 // INT 10h function 1012h: count registers from first on, three bytes each. Registers
-// past 255 do not exist and are skipped.
+// outside 0..255 do not exist; their entries of the table are not read.
 void set_palette_block(int first, int count, const std::uint8_t* rgb) {
   Vga& card = vga();
-  for (int i = 0; i < count; ++i) {
-    const int index = first + i;
-    if (!valid_register(index)) continue;
-    for (int component = 0; component < 3; ++component) {
-      card.dac[static_cast<std::size_t>(index * 3 + component)] = rgb[i * 3 + component] & 0x3F;
+  const RegisterRange range = existing_registers(first, count);
+  if (range.begin == range.end) return;
+  for (std::int64_t index = range.begin; index < range.end; ++index) {
+    for (std::size_t component = 0; component < 3; ++component) {
+      card.dac[dac_offset(index) + component] = rgb[table_offset(first, index) + component] & 0x3F;
     }
   }
   ++card.dac_generation;
 }
 
-// INT 10h function 1017h. Registers past 255 read as black.
+// INT 10h function 1017h. The entries of registers outside 0..255 are left as they
+// were, so the call never writes more than the 768 bytes of the whole DAC.
 void get_palette_block(int first, int count, std::uint8_t* rgb) {
   const Vga& card = vga();
-  for (int i = 0; i < count; ++i) {
-    const int index = first + i;
-    for (int component = 0; component < 3; ++component) {
-      rgb[i * 3 + component] =
-          valid_register(index) ? card.dac[static_cast<std::size_t>(index * 3 + component)] : 0;
+  const RegisterRange range = existing_registers(first, count);
+  for (std::int64_t index = range.begin; index < range.end; ++index) {
+    for (std::size_t component = 0; component < 3; ++component) {
+      rgb[table_offset(first, index) + component] = card.dac[dac_offset(index) + component];
     }
   }
 }
 
-// Ports 3C7h and 3C9h.
+// Ports 3C7h and 3C9h. The index port holds eight bits, so any index names a register.
 Rgb read_palette_register(int index) {
   const Vga& card = vga();
   const std::size_t base = static_cast<std::size_t>(index & 0xFF) * 3;

@@ -87,7 +87,8 @@ TEST_F(KeyboardTest, BreakKeystrokesAtTheHeadRunTheHandlerFromKeyWaiting) {
     const char* name;
     std::uint8_t scan_code, character;
   };
-  const Case cases[] = {{"Ctrl-C", 0x2E, 3}, {"Ctrl-Break", 0x00, 0}};
+  // DOS reads characters: 3 typed with Alt on the keypad is a Ctrl-C to it as well.
+  const Case cases[] = {{"Ctrl-C", 0x2E, 3}, {"Ctrl-Break", 0x00, 0}, {"Alt+keypad 3", 0x00, 3}};
   for (const Case& c : cases) {
     breaks = 0;
     platform::set_vector(platform::vector_break, count_break);
@@ -108,6 +109,26 @@ TEST_F(KeyboardTest, BreakBehindAnotherKeyWaitsItsTurn) {
   platform::read_key();
   EXPECT_FALSE(platform::key_waiting());
   EXPECT_EQ(breaks, 1);
+}
+
+// The BIOS empties its ring before it stores Ctrl-Break, so the break is the next
+// keystroke even behind a full ring, and the keys typed before it are gone. A Ctrl-C is
+// an ordinary keystroke to the BIOS and is lost when the ring is full.
+TEST_F(KeyboardTest, CtrlBreakEmptiesTheRingAndAlwaysFindsRoom) {
+  platform::set_vector(platform::vector_break, count_break);
+  for (int i = 0; i < 15; ++i) platform::input::key_pressed(0x1E, 'a');
+  platform::input::key_pressed(0x2E, 3);
+  platform::input::key_pressed(0x00, 0);
+  EXPECT_FALSE(platform::key_waiting());
+  EXPECT_EQ(breaks, 1);
+
+  platform::input::key_pressed(0x1E, 'a');
+  platform::input::key_pressed(0x00, 0);
+  platform::input::key_pressed(0x30, 'b');
+  EXPECT_TRUE(platform::key_waiting());
+  EXPECT_EQ(breaks, 2) << "the break is not behind the key typed before it";
+  EXPECT_EQ(platform::read_key().scan_code, 0x30);
+  EXPECT_FALSE(platform::key_waiting());
 }
 
 TEST_F(KeyboardTest, CtrlCWithoutAHandlerIsOnlyTakenOut) {

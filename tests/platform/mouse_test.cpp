@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -123,6 +125,34 @@ TEST_F(MouseTest, RelativeMotionAppliesTheRatioAndKeepsTheRest) {
   EXPECT_EQ(mouse().y, 199);
 }
 
+TEST_F(MouseTest, ExtremeMotionStopsAtTheLimitsAndLeavesTheDriverWorking) {
+  platform::mouse_reset();
+  platform::mouse_limit_x(4, 638);
+  platform::mouse_limit_y(2, 167);
+  platform::mouse_set_ratio(12, 12);
+  struct Case {
+    const char* name;
+    void (*move)();
+    int x, y;
+  };
+  const Case cases[] = {
+      {"largest absolute", [] { platform::input::pointer_moved_to(INT_MAX, INT_MAX); }, 638, 167},
+      {"smallest absolute", [] { platform::input::pointer_moved_to(INT_MIN, INT_MIN); }, 4, 2},
+      {"largest relative", [] { platform::input::pointer_moved_by(INT_MAX, INT_MAX); }, 638, 167},
+      {"smallest relative", [] { platform::input::pointer_moved_by(INT_MIN, INT_MIN); }, 4, 2},
+  };
+  for (const Case& c : cases) {
+    c.move();
+    EXPECT_EQ(mouse().x, c.x) << c.name;
+    EXPECT_EQ(mouse().y, c.y) << c.name;
+  }
+  // The extreme motions leave 8/12 of a unit against the direction of the last one:
+  // 16 mickeys then make 128/12 - 8/12 = 10 units.
+  platform::input::pointer_moved_by(16, 16);
+  EXPECT_EQ(mouse().x, 14);
+  EXPECT_EQ(mouse().y, 12);
+}
+
 // A 2 x 2 shape at the top left of the pointer: one pixel of each kind of the four
 // combinations of the masks.
 class PointerTest : public MouseTest {
@@ -169,6 +199,17 @@ TEST_F(PointerTest, HiddenPointerIsNotDrawn) {
   platform::render_screen(out);
   EXPECT_EQ(shown(100, 50), colour(0x5A));
   EXPECT_EQ(shown(101, 50), colour(0x5A));
+}
+
+TEST_F(PointerTest, HotSpotFarOutsideTheShapeDrawsNothingAndReachesNoMemory) {
+  platform::PointerMask all;
+  all.fill(0);
+  for (const int hot : {INT_MAX, INT_MIN}) {
+    platform::mouse_set_pointer(all, all, hot, hot);
+    platform::mouse_show();
+    platform::render_screen(out);
+    EXPECT_EQ(std::count(out.begin(), out.end(), colour(0x5A)), 64000) << hot;
+  }
 }
 
 TEST_F(PointerTest, PointerAtTheEdgeIsClipped) {

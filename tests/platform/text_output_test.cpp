@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "platform/machine.h"
@@ -164,6 +165,42 @@ TEST_F(TextOutputTest, ColouredWritesStopAtTheEndOfTheScreen) {
   EXPECT_TRUE(cell_shows(24, 39, 'x', 2));
   EXPECT_TRUE(cell_is(0, 0, 171)) << "no scroll and no wrap to the top";
   EXPECT_TRUE(cell_is(23, 39, 171));
+}
+
+// Coloured writes with arguments out of range paint whole cells inside the text window
+// only, and never more than the text holds.
+TEST_F(TextOutputTest, ColouredWritesWithArgumentsOutOfRangeStayInsideTheWindow) {
+  struct Case {
+    const char* name;
+    void (*write)();
+    int painted_cells;  // each painted whole, so 64 pixels each leave colour 171
+    int last_row, last_column;
+  };
+  const Case cases[] = {
+      {"largest count", [] { platform::write_char_colored('x', 2, INT_MAX); }, 2, 24, 39},
+      {"negative count", [] { platform::write_char_colored('x', 2, -5); }, 0, -1, -1},
+      {"length past the text", [] { platform::write_string_colored("AB", 1000, 0, 0, 2); }, 2, 0,
+       1},
+      {"negative length", [] { platform::write_string_colored("AB", -1, 0, 0, 2); }, 0, -1, -1},
+      {"largest row and column",
+       [] { platform::write_string_colored("AB", 2, INT_MAX, INT_MAX, 2); }, 1, 24, 39},
+      {"smallest row and column",
+       [] { platform::write_string_colored("A", 1, INT_MIN, INT_MIN, 2); }, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    fill_screen(171);
+    platform::set_cursor(24, 38);
+    c.write();
+    const auto* memory = platform::video_memory();
+    EXPECT_EQ(std::count_if(memory, memory + 64000, [](std::uint8_t p) { return p != 171; }),
+              c.painted_cells * 64)
+        << c.name;
+    if (c.last_row >= 0) {
+      EXPECT_FALSE(cell_is(c.last_row, c.last_column, 171)) << c.name;
+    }
+    EXPECT_EQ(cursor_row(), 24) << c.name;
+    EXPECT_EQ(cursor_column(), 38) << c.name;
+  }
 }
 
 TEST_F(TextOutputTest, ScrollTextMovesOneRowAndFillsTheFreedRow) {

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <vector>
 
 #include "data/pc_tables.h"
 #include "platform/machine.h"
@@ -75,6 +78,87 @@ TEST_F(VideoTest, PaletteBlockPastTheLastRegisterIsIgnored) {
   platform::set_palette_block(255, 3, block.data());
   EXPECT_EQ(platform::read_palette_register(255).red, 1);
   EXPECT_EQ(platform::read_palette_register(0).red, 0);
+}
+
+// Each register r of the DAC holds (r mod 64, r div 4, 5) before the block calls.
+void fill_dac_with_register_numbers() {
+  for (int r = 0; r < 256; ++r) {
+    auto* entry = &platform::machine().vga.dac[static_cast<std::size_t>(r) * 3];
+    entry[0] = static_cast<std::uint8_t>(r % 64);
+    entry[1] = static_cast<std::uint8_t>(r / 4);
+    entry[2] = 5;
+  }
+}
+
+// Block calls whose registers lie partly or wholly outside 0..255. The caller's table is
+// exactly as long as the call may touch, so the sanitizer sees any access beyond it.
+struct BlockCase {
+  const char* name;
+  int first;
+  int count;
+  std::size_t table_entries;  // what the call may touch: count, or the registers that exist
+  int first_existing;         // the first register inside 0..255 and
+  int existing;               // how many there are
+};
+
+const BlockCase block_cases[] = {
+    {"below the first register", -2, 4, 4, 0, 2},
+    {"past the last register", 254, 5, 5, 254, 2},
+    {"the whole DAC and more", 0, 300, 256, 0, 256},
+    {"negative count", 10, -1, 0, 0, 0},
+    {"zero count", 10, 0, 0, 0, 0},
+    {"all past the end", 300, 2, 2, 0, 0},
+    {"all before the start", -10, 5, 5, 0, 0},
+    {"largest first", INT_MAX, INT_MAX, 0, 0, 0},
+    {"smallest first", INT_MIN, 10, 0, 0, 0},
+    {"largest count", 250, INT_MAX, 6, 250, 6},
+};
+
+TEST_F(VideoTest, SetPaletteBlockLoadsOnlyRegistersThatExist) {
+  for (const BlockCase& c : block_cases) {
+    fill_dac_with_register_numbers();
+    const auto before = platform::machine().vga.dac;
+    std::vector<std::uint8_t> table(c.table_entries * 3);
+    for (std::size_t k = 0; k < c.table_entries; ++k) {
+      table[k * 3] = 40;
+      table[k * 3 + 1] = static_cast<std::uint8_t>(k % 64);
+      table[k * 3 + 2] = 64 + 7;
+    }
+    platform::set_palette_block(c.first, c.count, table.data());
+    for (int r = 0; r < 256; ++r) {
+      const platform::Rgb entry = platform::read_palette_register(r);
+      const bool loaded = r >= c.first_existing && r < c.first_existing + c.existing;
+      const std::size_t k = static_cast<std::size_t>(r) - static_cast<std::size_t>(c.first);
+      const std::size_t base = static_cast<std::size_t>(r) * 3;
+      EXPECT_EQ(entry.red, loaded ? 40 : before[base]) << c.name << ", register " << r;
+      EXPECT_EQ(entry.green, loaded ? k % 64 : before[base + 1]) << c.name << ", register " << r;
+      EXPECT_EQ(entry.blue, loaded ? 7 : before[base + 2]) << c.name << ", register " << r;
+    }
+  }
+}
+
+TEST_F(VideoTest, GetPaletteBlockFillsOnlyTheEntriesOfRegistersThatExist) {
+  fill_dac_with_register_numbers();
+  for (const BlockCase& c : block_cases) {
+    std::vector<std::uint8_t> table(c.table_entries * 3, 0xEE);
+    platform::get_palette_block(c.first, c.count, table.data());
+    for (std::size_t k = 0; k < table.size() / 3; ++k) {
+      const std::int64_t r = std::int64_t{c.first} + static_cast<std::int64_t>(k);
+      const bool read = r >= c.first_existing && r < c.first_existing + c.existing;
+      const std::uint8_t* entry = &table[k * 3];
+      EXPECT_EQ(entry[0], read ? r % 64 : 0xEE) << c.name << ", entry " << k;
+      EXPECT_EQ(entry[1], read ? r / 4 : 0xEE) << c.name << ", entry " << k;
+      EXPECT_EQ(entry[2], read ? 5 : 0xEE) << c.name << ", entry " << k;
+    }
+  }
+}
+
+TEST_F(VideoTest, SingleRegistersTakeTheIndexModulo256AsThePortDoes) {
+  platform::write_palette_register(256 + 3, platform::Rgb{1, 2, 3});
+  platform::write_palette_register(-1, platform::Rgb{4, 5, 6});
+  EXPECT_EQ(platform::read_palette_register(3).blue, 3);
+  EXPECT_EQ(platform::read_palette_register(255).blue, 6);
+  EXPECT_EQ(platform::read_palette_register(-253).red, 1);
 }
 
 TEST_F(VideoTest, RetraceWaitsAskTheHost) {
