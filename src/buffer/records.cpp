@@ -30,10 +30,6 @@ std::array<std::uint8_t, 64000>& work_area() {
   return core::storage().screen_save;
 }
 
-void pause_times(int count) {
-  for (int i = 0; i < count; ++i) platform::pause();
-}
-
 bool buffer_full() {
   return core::bytes_used() > buffer_full_limit;
 }
@@ -75,7 +71,7 @@ void show_put_message() {
   core::print_text(22, 17, "PUTING OBJECT TO THE");
   core::print_text(23, 17, "    END OF BUFFER ");
   platform::mouse_show();
-  pause_times(3);
+  core::pause_times(3);
   core::clear_bottom_band();
   redraw_strip();
 }
@@ -84,7 +80,7 @@ void show_inserted_message() {
   core::draw_message_box();
   core::print_text(22, 19, " OBJECT INSERTED");
   platform::mouse_show();
-  pause_times(2);
+  core::pause_times(2);
   redraw_strip();
 }
 
@@ -266,7 +262,7 @@ void delete_all() {
   core::draw_message_box();
   core::print_text(22, 18, "OK, BUFFER IS EMPTY");
   platform::mouse_show();
-  pause_times(3);
+  core::pause_times(3);
   core::clear_bottom_band();
 }
 

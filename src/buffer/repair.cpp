@@ -74,7 +74,7 @@ void store_back() {
   leave_repair_mode();
   core::print_text(12, 24, repair_item());
 
-  for (int i = 0; i < 3; ++i) platform::pause();
+  core::pause_times(3);
   platform::mouse_show();
   core::clear_bottom_band();
   redraw_strip();

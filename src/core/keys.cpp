@@ -97,17 +97,13 @@ void back_to_editor() {
   buffer::redraw_strip();
 }
 
-void wait_pauses(int count) {
-  for (int i = 0; i < count; ++i) platform::pause();
-}
-
 // A message of its own in the message box, at row 22, for a number of pauses.
 void show_message(std::string_view text, int column, int pauses) {
   platform::mouse_hide();
   draw_message_box();
   print_text(22, column, text);
   platform::mouse_show();
-  wait_pauses(pauses);
+  pause_times(pauses);
 }
 
 // The frame around the PCX export: the name, the disk, the export, then one report.
@@ -130,7 +126,7 @@ void pcx_export_frame() {
     platform::beep();
     print_text(22, 24, "ERROR !");
     platform::mouse_show();
-    wait_pauses(4);
+    pause_times(4);
   } else if (pcx_reports.name_cancelled == 1) {
     pcx_reports = PcxReports{};
   } else {
@@ -146,7 +142,7 @@ void set_mouse_speed(std::string_view text, int column, int mickeys) {
   platform::mouse_hide();
   draw_message_box();
   print_text(22, column, text);
-  wait_pauses(4);
+  pause_times(4);
   back_to_editor();
   platform::mouse_show();
   platform::mouse_set_ratio(mickeys, mickeys);

@@ -273,4 +273,8 @@ void reset_screen_state() {
   screen_state = ScreenState{};
 }
 
+void pause_times(int count) {
+  for (int i = 0; i < count; ++i) platform::pause();
+}
+
 }  // namespace core

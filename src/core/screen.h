@@ -20,6 +20,8 @@ void print_input_cursor(int row, int column);
 void fill_screen(std::uint8_t colour);
 void clear_bottom_band();
 void draw_message_box();
+// A message stays readable for a run of pauses.
+void pause_times(int count);
 void draw_menu();
 void draw_item_frames();
 void draw_palette_set();

@@ -114,26 +114,20 @@ void show_message(int column, std::string_view text) {
   platform::mouse_show();
 }
 
-void pause_three_times() {
-  platform::pause();
-  platform::pause();
-  platform::pause();
-}
-
 void report_save_failure() {
   platform::mouse_hide();
   core::draw_message_box();
   platform::beep();
   core::print_text(22, 24, "ERROR !");
   platform::mouse_show();
-  pause_three_times();
+  core::pause_times(3);
   core::clear_bottom_band();
 }
 
 void report_load_failure() {
   platform::beep();
   show_message(24, "ERROR !");
-  pause_three_times();
+  core::pause_times(3);
   core::clear_bottom_band();
 }
 
@@ -221,7 +215,7 @@ void save_object_file() {
     return;
   }
   show_message(18, "SUCCESSFULLY SAVED");
-  pause_three_times();
+  core::pause_times(3);
   core::clear_bottom_band();
 }
 
@@ -230,7 +224,7 @@ void load_object_file() {
   const std::optional<std::size_t> n = read_into_scratch();
   if (!n) {
     show_message(20, "FILE NOT FOUND");
-    pause_three_times();
+    core::pause_times(3);
     core::clear_bottom_band();
     return;
   }
@@ -241,7 +235,7 @@ void load_object_file() {
   }
   take_loaded_file(file);
   show_message(20, "OK, FILE LOADED");
-  pause_three_times();
+  core::pause_times(3);
   core::clear_bottom_band();
 }
 

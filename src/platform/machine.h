@@ -112,6 +112,20 @@ void reset_machine();
 // The picture a monitor shows now: video memory through the DAC as 0xAARRGGBB, the
 // pointer drawn over it while shown, black while the refresh is off or outside mode 13h.
 void render_screen(std::array<std::uint32_t, 64000>& out);
+
+// The pieces of that picture, for hosts that build it a part at a time.
+// The 32-bit colour (0xFFRRGGBB) of every DAC register.
+std::array<std::uint32_t, 256> dac_colours(const Vga& vga);
+// Where the top left corner of the pointer's 16 x 16 shape stands, in pixels.
+struct PointerPlace {
+  int left;
+  int top;
+};
+PointerPlace pointer_place(const MouseDriver& mouse);
+// The colour index that the pointer makes of a pixel under its shape at (column, row):
+// (pixel AND screen mask) XOR cursor mask, each mask bit standing for a whole byte.
+std::uint8_t pointer_over(const PointerMask& screen_mask, const PointerMask& cursor_mask,
+                          int column, int row, std::uint8_t pixel);
 // The 8-bit value of a 6-bit DAC component.
 constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
   return static_cast<std::uint8_t>((v << 2) | (v >> 4));

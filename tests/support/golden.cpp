@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/headless/headless_host.h"
 #include "platform/machine.h"
 
 namespace testing_support {
@@ -61,25 +62,6 @@ std::optional<ScreenPicture> read_picture(const std::filesystem::path& path, std
   return picture;
 }
 
-bool write_picture(const std::filesystem::path& path, const ScreenPicture& picture) {
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(picture.size() * 3);
-  for (std::uint32_t colour : picture) {
-    rgb.push_back(static_cast<std::uint8_t>(colour >> 16));
-    rgb.push_back(static_cast<std::uint8_t>(colour >> 8));
-    rgb.push_back(static_cast<std::uint8_t>(colour));
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGB;
-  const bool written =
-      png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return written;
-}
-
 std::string rgb_text(std::uint32_t colour) {
   char text[16];
   std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFFu));
@@ -113,7 +95,7 @@ std::filesystem::path actual_path_for(const std::filesystem::path& reference) {
 
   if (!std::filesystem::exists(reference_path, error)) {
     std::filesystem::create_directories(reference_path.parent_path(), error);
-    if (!write_picture(reference_path, picture)) {
+    if (!host::write_picture_png(reference_path.c_str(), picture)) {
       return ::testing::AssertionFailure()
              << "no reference " << reference_path << ", and it cannot be written";
     }
@@ -140,7 +122,7 @@ std::filesystem::path actual_path_for(const std::filesystem::path& reference) {
     return ::testing::AssertionSuccess();
   }
 
-  const bool written = write_picture(actual_path, picture);
+  const bool written = host::write_picture_png(actual_path.c_str(), picture);
   return ::testing::AssertionFailure()
          << "screen differs from " << reference_path << " in " << differing
          << " pixels; the first at x " << first % width << ", y " << first / width << ": "

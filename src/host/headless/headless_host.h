@@ -1,6 +1,9 @@
 // The headless host: virtual time, scripted input, no window, no sound. Deterministic.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "host/headless/timeline.h"
 #include "platform/host.h"
 
@@ -44,6 +47,8 @@ int run_script_file(const char* path);
 
 // Writes the picture a user sees (through the DAC, pointer included) as a PNG.
 bool write_screenshot(const char* path);
+// Writes a 320 x 200 picture of 0xAARRGGBB pixels as an RGB PNG.
+bool write_picture_png(const char* path, const std::array<std::uint32_t, 64000>& picture);
 // Writes 64,000 bytes of video memory, the 768 DAC bytes, the 2,048 font bytes.
 bool write_dump(const char* path);
 

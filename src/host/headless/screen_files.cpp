@@ -12,12 +12,10 @@
 
 namespace host {
 
-bool write_screenshot(const char* path) {
-  std::array<std::uint32_t, platform::screen_bytes> screen{};
-  platform::render_screen(screen);
+bool write_picture_png(const char* path, const std::array<std::uint32_t, 64000>& picture) {
   std::vector<std::uint8_t> rgb;
-  rgb.reserve(screen.size() * 3);
-  for (std::uint32_t colour : screen) {
+  rgb.reserve(picture.size() * 3);
+  for (std::uint32_t colour : picture) {
     rgb.push_back(static_cast<std::uint8_t>(colour >> 16));
     rgb.push_back(static_cast<std::uint8_t>(colour >> 8));
     rgb.push_back(static_cast<std::uint8_t>(colour));
@@ -30,6 +28,12 @@ bool write_screenshot(const char* path) {
   const bool written = png_image_write_to_file(&image, path, 0, rgb.data(), 0, nullptr) != 0;
   png_image_free(&image);
   return written;
+}
+
+bool write_screenshot(const char* path) {
+  std::array<std::uint32_t, platform::screen_bytes> screen{};
+  platform::render_screen(screen);
+  return write_picture_png(path, screen);
 }
 
 bool write_dump(const char* path) {

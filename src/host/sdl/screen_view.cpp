@@ -68,8 +68,7 @@ Rect tile_rect(int column, int row) {
               std::min(tile_height, picture_height - top)};
 }
 
-// The pointer over one tile: (pixel AND screen mask) XOR cursor mask, each mask bit
-// standing for a whole byte, as the driver draws it.
+// The pointer over one tile, as the driver draws it.
 void draw_pointer_in_tile(const ScreenView& view, const Rect& tile, TilePixels& pixels) {
   const PointerView& pointer = view.pointer;
   const int left = std::max(tile.x, pointer.left);
@@ -77,13 +76,10 @@ void draw_pointer_in_tile(const ScreenView& view, const Rect& tile, TilePixels& 
   const int right = std::min(tile.x + tile.width, pointer.left + pointer_size);
   const int bottom = std::min(tile.y + tile.height, pointer.top + pointer_size);
   for (int y = top; y < bottom; ++y) {
-    const int row = y - pointer.top;
     for (int x = left; x < right; ++x) {
-      const std::uint16_t bit = static_cast<std::uint16_t>(0x8000u >> (x - pointer.left));
-      const std::uint8_t and_byte = (pointer.screen_mask[row] & bit) ? 0xFF : 0x00;
-      const std::uint8_t xor_byte = (pointer.cursor_mask[row] & bit) ? 0xFF : 0x00;
       const std::uint8_t pixel = view.memory[static_cast<std::size_t>(y * picture_width + x)];
-      const auto index = static_cast<std::uint8_t>((pixel & and_byte) ^ xor_byte);
+      const std::uint8_t index = platform::pointer_over(pointer.screen_mask, pointer.cursor_mask,
+                                                        x - pointer.left, y - pointer.top, pixel);
       pixels[static_cast<std::size_t>((y - tile.y) * tile_width + (x - tile.x))] =
           view.colours[index];
     }
@@ -148,16 +144,12 @@ TileMask candidate_tiles(const ScreenView& before, const ScreenView& after) {
 void capture_screen(const platform::Machine& pc, ScreenView& view) {
   view.displayed = pc.vga.mode == platform::mode_13h && pc.vga.refresh_on;
   view.memory = pc.vga.memory;
-  for (std::size_t i = 0; i < view.colours.size(); ++i) {
-    const std::uint32_t red = platform::dac_to_8bit(pc.vga.dac[i * 3] & 0x3F);
-    const std::uint32_t green = platform::dac_to_8bit(pc.vga.dac[i * 3 + 1] & 0x3F);
-    const std::uint32_t blue = platform::dac_to_8bit(pc.vga.dac[i * 3 + 2] & 0x3F);
-    view.colours[i] = 0xFF000000u | (red << 16) | (green << 8) | blue;
-  }
+  view.colours = platform::dac_colours(pc.vga);
   const platform::MouseDriver& mouse = pc.mouse;
+  const platform::PointerPlace place = platform::pointer_place(mouse);
   view.pointer.shown = mouse.show_counter == 0;
-  view.pointer.left = mouse.x / 2 - mouse.hot_x;
-  view.pointer.top = mouse.y - mouse.hot_y;
+  view.pointer.left = place.left;
+  view.pointer.top = place.top;
   view.pointer.screen_mask = mouse.screen_mask;
   view.pointer.cursor_mask = mouse.cursor_mask;
 }
