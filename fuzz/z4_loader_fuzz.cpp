@@ -24,6 +24,7 @@
 #include "core/state.h"
 #include "core/storage.h"
 #include "editor/sizes.h"
+#include "files/buffer_snapshot.h"
 #include "files/file_dialogs.h"
 #include "files/object_file.h"
 #include "host/headless/headless_host.h"
@@ -33,31 +34,6 @@
 namespace {
 
 constexpr std::uint16_t sentinel_spare_word = 0x5A5A;
-
-struct Snapshot {
-  std::array<std::uint8_t, core::object_buffer_size> buffer;
-  std::uint8_t object_count;
-  std::uint8_t highlighted_object;
-  std::uint16_t bytes_used;
-  std::uint16_t spare_word;
-  std::array<std::uint8_t, 768> dac;
-};
-
-Snapshot take_snapshot() {
-  const core::EditorState& state = core::state();
-  return {core::storage().object_buffer,
-          state.object_count,
-          state.highlighted_object,
-          state.bytes_used,
-          state.spare_word,
-          platform::machine().vga.dac};
-}
-
-bool same(const Snapshot& a, const Snapshot& b) {
-  return a.buffer == b.buffer && a.object_count == b.object_count &&
-         a.highlighted_object == b.highlighted_object && a.bytes_used == b.bytes_used &&
-         a.spare_word == b.spare_word && a.dac == b.dac;
-}
 
 void check(bool condition, const char* what) {
   if (!condition) {
@@ -190,13 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!write_platform_file("FUZZ.Z4", data, size)) std::abort();
   set_sentinel_buffer();
   set_name("FUZZ");
-  const Snapshot before = take_snapshot();
+  const files_testing::BufferSnapshot before = files_testing::BufferSnapshot::take();
   const std::uint64_t beeps = platform::machine().beeps;
 
   try {
     files::load_object_file();
     if (platform::machine().beeps != beeps) {
-      check(same(before, take_snapshot()), "a refused file changes nothing");
+      check(before == files_testing::BufferSnapshot::take(), "a refused file changes nothing");
     } else {
       check_buffer_invariants();
       check_palette_taken(data, size);

@@ -18,6 +18,7 @@
 #include "core/screen.h"
 #include "core/state.h"
 #include "core/storage.h"
+#include "files/buffer_snapshot.h"
 #include "files/file_dialogs.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -87,30 +88,6 @@ inline std::optional<std::vector<std::uint8_t>> read_entry(const std::filesystem
   bytes.resize(n);
   return bytes;
 }
-
-// The object buffer, its fields and the display palette, to tell whether LOAD or SAVE
-// changed anything.
-struct BufferSnapshot {
-  std::array<std::uint8_t, core::object_buffer_size> buffer;
-  std::uint8_t object_count;
-  std::uint8_t highlighted_object;
-  std::uint16_t bytes_used;
-  std::uint16_t spare_word;
-  std::array<std::uint8_t, 768> dac;
-  std::array<std::uint8_t, 768> palette_buffer;
-
-  static BufferSnapshot take() {
-    const core::EditorState& state = core::state();
-    return {core::storage().object_buffer,
-            state.object_count,
-            state.highlighted_object,
-            state.bytes_used,
-            state.spare_word,
-            platform::machine().vga.dac,
-            core::storage().palette};
-  }
-  bool operator==(const BufferSnapshot&) const = default;
-};
 
 // Checks that the script runs at its times inside the routines. Each one is counted,
 // so that a check whose time never came fails instead of passing unseen.
