@@ -138,10 +138,7 @@ void put_object() {
 }
 
 void report_buffer_full() {
-  platform::mouse_hide();
-  core::draw_message_box();
-  core::print_text(22, 19, "BUFFER IS FULL !");
-  platform::mouse_show();
+  core::show_message(19, "BUFFER IS FULL !");
   platform::pause();
   platform::beep();
   platform::pause();
@@ -258,10 +255,7 @@ void delete_all() {
   state.highlighted_object = 0;
   state.spare_word = 0;
   core::clear_bottom_band();
-  platform::mouse_hide();
-  core::draw_message_box();
-  core::print_text(22, 18, "OK, BUFFER IS EMPTY");
-  platform::mouse_show();
+  core::show_message(18, "OK, BUFFER IS EMPTY");
   core::pause_times(3);
   core::clear_bottom_band();
 }

@@ -63,10 +63,7 @@ void enter_repair() {
 
 void store_back() {
   if (core::state().repair_mode == 0) return;
-  platform::mouse_hide();
-  core::draw_message_box();
-  core::print_text(22, 17, " OK OBJECT IS BACK");
-  platform::mouse_show();
+  core::show_message(17, " OK OBJECT IS BACK");
 
   platform::mouse_hide();
   write_back_pixels();

@@ -97,15 +97,6 @@ void back_to_editor() {
   buffer::redraw_strip();
 }
 
-// A message of its own in the message box, at row 22, for a number of pauses.
-void show_message(std::string_view text, int column, int pauses) {
-  platform::mouse_hide();
-  draw_message_box();
-  print_text(22, column, text);
-  platform::mouse_show();
-  pause_times(pauses);
-}
-
 // The frame around the PCX export: the name, the disk, the export, then one report.
 void pcx_export_frame() {
   draw_message_box();
@@ -130,7 +121,8 @@ void pcx_export_frame() {
   } else if (pcx_reports.name_cancelled == 1) {
     pcx_reports = PcxReports{};
   } else {
-    show_message("OBJECT SAVED TO PCX.", 17, 5);
+    show_message(17, "OBJECT SAVED TO PCX.");
+    pause_times(5);
     state().picture_loaded = 0;
   }
   back_to_editor();

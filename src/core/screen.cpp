@@ -273,6 +273,13 @@ void reset_screen_state() {
   screen_state = ScreenState{};
 }
 
+void show_message(int column, std::string_view text) {
+  platform::mouse_hide();
+  draw_message_box();
+  print_text(22, column, text);
+  platform::mouse_show();
+}
+
 void pause_times(int count) {
   for (int i = 0; i < count; ++i) platform::pause();
 }

@@ -20,6 +20,9 @@ void print_input_cursor(int row, int column);
 void fill_screen(std::uint8_t colour);
 void clear_bottom_band();
 void draw_message_box();
+// A message of one line: the pointer hidden, the message box, the text at row 22 from
+// the column, the pointer shown again.
+void show_message(int column, std::string_view text);
 // A message stays readable for a run of pauses.
 void pause_times(int count);
 void draw_menu();

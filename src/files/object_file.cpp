@@ -107,13 +107,6 @@ bool trailer_agrees(const Trailer& trailer, int records, std::size_t t) {
 
 // Messages --------------------------------------------------------------------------
 
-void show_message(int column, std::string_view text) {
-  platform::mouse_hide();
-  core::draw_message_box();
-  core::print_text(22, column, text);
-  platform::mouse_show();
-}
-
 void report_save_failure() {
   platform::mouse_hide();
   core::draw_message_box();
@@ -126,7 +119,7 @@ void report_save_failure() {
 
 void report_load_failure() {
   platform::beep();
-  show_message(24, "ERROR !");
+  core::show_message(24, "ERROR !");
   core::pause_times(3);
   core::clear_bottom_band();
 }
@@ -214,16 +207,16 @@ void save_object_file() {
     report_save_failure();
     return;
   }
-  show_message(18, "SUCCESSFULLY SAVED");
+  core::show_message(18, "SUCCESSFULLY SAVED");
   core::pause_times(3);
   core::clear_bottom_band();
 }
 
 void load_object_file() {
-  show_message(20, "LOADING FILE");
+  core::show_message(20, "LOADING FILE");
   const std::optional<std::size_t> n = read_into_scratch();
   if (!n) {
-    show_message(20, "FILE NOT FOUND");
+    core::show_message(20, "FILE NOT FOUND");
     core::pause_times(3);
     core::clear_bottom_band();
     return;
@@ -234,7 +227,7 @@ void load_object_file() {
     return;
   }
   take_loaded_file(file);
-  show_message(20, "OK, FILE LOADED");
+  core::show_message(20, "OK, FILE LOADED");
   core::pause_times(3);
   core::clear_bottom_band();
 }
