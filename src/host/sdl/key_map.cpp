@@ -1,162 +1,144 @@
-// The keyboard BIOS translation for a US keyboard. Each word is scan code * 256 +
-// character code, as INT 16h function 00h returns it; 0 where the BIOS stores nothing.
-// The grey cursor block gives the same words as the keypad with Num Lock off.
+// SDL's keys on the key positions of a US PC keyboard; the keyboard BIOS of the
+// emulated PC gives the keystroke words.
 #include "host/sdl/key_map.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
+#include <utility>
 
+#include "platform/bios_keyboard.h"
 #include "platform/scan_codes.h"
 
 namespace host::sdl {
 
 namespace {
 
-// Which lock key swaps the key's normal and shifted words.
-enum class Lock { none, caps, num };
+using platform::PcKey;
 
-struct KeyWords {
-  SDL_Scancode key;
-  std::uint16_t normal;
-  std::uint16_t shift;
-  std::uint16_t ctrl;
-  std::uint16_t alt;
-  Lock lock;
-};
-
+// One SDL key for each PC key position, in the order of PcKey, aligned as a table. The
+// grey cursor block keeps its own positions: it differs from the keypad with Num Lock
+// and Alt.
 // clang-format off
-constexpr std::array key_words = {
-  //             key                     normal  shift   ctrl    alt     lock
-  KeyWords{SDL_SCANCODE_ESCAPE,          0x011B, 0x011B, 0x011B, 0x0100, Lock::none},
-  KeyWords{SDL_SCANCODE_1,               0x0231, 0x0221, 0x0000, 0x7800, Lock::none},
-  KeyWords{SDL_SCANCODE_2,               0x0332, 0x0340, 0x0300, 0x7900, Lock::none},
-  KeyWords{SDL_SCANCODE_3,               0x0433, 0x0423, 0x0000, 0x7A00, Lock::none},
-  KeyWords{SDL_SCANCODE_4,               0x0534, 0x0524, 0x0000, 0x7B00, Lock::none},
-  KeyWords{SDL_SCANCODE_5,               0x0635, 0x0625, 0x0000, 0x7C00, Lock::none},
-  KeyWords{SDL_SCANCODE_6,               0x0736, 0x075E, 0x071E, 0x7D00, Lock::none},
-  KeyWords{SDL_SCANCODE_7,               0x0837, 0x0826, 0x0000, 0x7E00, Lock::none},
-  KeyWords{SDL_SCANCODE_8,               0x0938, 0x092A, 0x0000, 0x7F00, Lock::none},
-  KeyWords{SDL_SCANCODE_9,               0x0A39, 0x0A28, 0x0000, 0x8000, Lock::none},
-  KeyWords{SDL_SCANCODE_0,               0x0B30, 0x0B29, 0x0000, 0x8100, Lock::none},
-  KeyWords{SDL_SCANCODE_MINUS,           0x0C2D, 0x0C5F, 0x0C1F, 0x8200, Lock::none},
-  KeyWords{SDL_SCANCODE_EQUALS,          0x0D3D, 0x0D2B, 0x0000, 0x8300, Lock::none},
-  KeyWords{SDL_SCANCODE_BACKSPACE,       0x0E08, 0x0E08, 0x0E7F, 0x0E00, Lock::none},
-  KeyWords{SDL_SCANCODE_TAB,             0x0F09, 0x0F00, 0x9400, 0xA500, Lock::none},
-  KeyWords{SDL_SCANCODE_Q,               0x1071, 0x1051, 0x1011, 0x1000, Lock::caps},
-  KeyWords{SDL_SCANCODE_W,               0x1177, 0x1157, 0x1117, 0x1100, Lock::caps},
-  KeyWords{SDL_SCANCODE_E,               0x1265, 0x1245, 0x1205, 0x1200, Lock::caps},
-  KeyWords{SDL_SCANCODE_R,               0x1372, 0x1352, 0x1312, 0x1300, Lock::caps},
-  KeyWords{SDL_SCANCODE_T,               0x1474, 0x1454, 0x1414, 0x1400, Lock::caps},
-  KeyWords{SDL_SCANCODE_Y,               0x1579, 0x1559, 0x1519, 0x1500, Lock::caps},
-  KeyWords{SDL_SCANCODE_U,               0x1675, 0x1655, 0x1615, 0x1600, Lock::caps},
-  KeyWords{SDL_SCANCODE_I,               0x1769, 0x1749, 0x1709, 0x1700, Lock::caps},
-  KeyWords{SDL_SCANCODE_O,               0x186F, 0x184F, 0x180F, 0x1800, Lock::caps},
-  KeyWords{SDL_SCANCODE_P,               0x1970, 0x1950, 0x1910, 0x1900, Lock::caps},
-  KeyWords{SDL_SCANCODE_LEFTBRACKET,     0x1A5B, 0x1A7B, 0x1A1B, 0x1A00, Lock::none},
-  KeyWords{SDL_SCANCODE_RIGHTBRACKET,    0x1B5D, 0x1B7D, 0x1B1D, 0x1B00, Lock::none},
-  KeyWords{SDL_SCANCODE_RETURN,          0x1C0D, 0x1C0D, 0x1C0A, 0x1C00, Lock::none},
-  KeyWords{SDL_SCANCODE_A,               0x1E61, 0x1E41, 0x1E01, 0x1E00, Lock::caps},
-  KeyWords{SDL_SCANCODE_S,               0x1F73, 0x1F53, 0x1F13, 0x1F00, Lock::caps},
-  KeyWords{SDL_SCANCODE_D,               0x2064, 0x2044, 0x2004, 0x2000, Lock::caps},
-  KeyWords{SDL_SCANCODE_F,               0x2166, 0x2146, 0x2106, 0x2100, Lock::caps},
-  KeyWords{SDL_SCANCODE_G,               0x2267, 0x2247, 0x2207, 0x2200, Lock::caps},
-  KeyWords{SDL_SCANCODE_H,               0x2368, 0x2348, 0x2308, 0x2300, Lock::caps},
-  KeyWords{SDL_SCANCODE_J,               0x246A, 0x244A, 0x240A, 0x2400, Lock::caps},
-  KeyWords{SDL_SCANCODE_K,               0x256B, 0x254B, 0x250B, 0x2500, Lock::caps},
-  KeyWords{SDL_SCANCODE_L,               0x266C, 0x264C, 0x260C, 0x2600, Lock::caps},
-  KeyWords{SDL_SCANCODE_SEMICOLON,       0x273B, 0x273A, 0x0000, 0x2700, Lock::none},
-  KeyWords{SDL_SCANCODE_APOSTROPHE,      0x2827, 0x2822, 0x0000, 0x2800, Lock::none},
-  KeyWords{SDL_SCANCODE_GRAVE,           0x2960, 0x297E, 0x0000, 0x2900, Lock::none},
-  KeyWords{SDL_SCANCODE_BACKSLASH,       0x2B5C, 0x2B7C, 0x2B1C, 0x2B00, Lock::none},
-  KeyWords{SDL_SCANCODE_Z,               0x2C7A, 0x2C5A, 0x2C1A, 0x2C00, Lock::caps},
-  KeyWords{SDL_SCANCODE_X,               0x2D78, 0x2D58, 0x2D18, 0x2D00, Lock::caps},
-  KeyWords{SDL_SCANCODE_C,               0x2E63, 0x2E43, 0x2E03, 0x2E00, Lock::caps},
-  KeyWords{SDL_SCANCODE_V,               0x2F76, 0x2F56, 0x2F16, 0x2F00, Lock::caps},
-  KeyWords{SDL_SCANCODE_B,               0x3062, 0x3042, 0x3002, 0x3000, Lock::caps},
-  KeyWords{SDL_SCANCODE_N,               0x316E, 0x314E, 0x310E, 0x3100, Lock::caps},
-  KeyWords{SDL_SCANCODE_M,               0x326D, 0x324D, 0x320D, 0x3200, Lock::caps},
-  KeyWords{SDL_SCANCODE_COMMA,           0x332C, 0x333C, 0x0000, 0x3300, Lock::none},
-  KeyWords{SDL_SCANCODE_PERIOD,          0x342E, 0x343E, 0x0000, 0x3400, Lock::none},
-  KeyWords{SDL_SCANCODE_SLASH,           0x352F, 0x353F, 0x0000, 0x3500, Lock::none},
-  KeyWords{SDL_SCANCODE_KP_MULTIPLY,     0x372A, 0x372A, 0x9600, 0x3700, Lock::none},
-  KeyWords{SDL_SCANCODE_SPACE,           0x3920, 0x3920, 0x3920, 0x3920, Lock::none},
-  KeyWords{SDL_SCANCODE_F1,              0x3B00, 0x5400, 0x5E00, 0x6800, Lock::none},
-  KeyWords{SDL_SCANCODE_F2,              0x3C00, 0x5500, 0x5F00, 0x6900, Lock::none},
-  KeyWords{SDL_SCANCODE_F3,              0x3D00, 0x5600, 0x6000, 0x6A00, Lock::none},
-  KeyWords{SDL_SCANCODE_F4,              0x3E00, 0x5700, 0x6100, 0x6B00, Lock::none},
-  KeyWords{SDL_SCANCODE_F5,              0x3F00, 0x5800, 0x6200, 0x6C00, Lock::none},
-  KeyWords{SDL_SCANCODE_F6,              0x4000, 0x5900, 0x6300, 0x6D00, Lock::none},
-  KeyWords{SDL_SCANCODE_F7,              0x4100, 0x5A00, 0x6400, 0x6E00, Lock::none},
-  KeyWords{SDL_SCANCODE_F8,              0x4200, 0x5B00, 0x6500, 0x6F00, Lock::none},
-  KeyWords{SDL_SCANCODE_F9,              0x4300, 0x5C00, 0x6600, 0x7000, Lock::none},
-  KeyWords{SDL_SCANCODE_F10,             0x4400, 0x5D00, 0x6700, 0x7100, Lock::none},
-  KeyWords{SDL_SCANCODE_F11,             0x8500, 0x8700, 0x8900, 0x8B00, Lock::none},
-  KeyWords{SDL_SCANCODE_F12,             0x8600, 0x8800, 0x8A00, 0x8C00, Lock::none},
-  // The keypad: cursor words with Num Lock off, digits with it on.
-  KeyWords{SDL_SCANCODE_KP_7,            0x4700, 0x4737, 0x7700, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_8,            0x4800, 0x4838, 0x8D00, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_9,            0x4900, 0x4939, 0x8400, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_MINUS,        0x4A2D, 0x4A2D, 0x8E00, 0x4A00, Lock::none},
-  KeyWords{SDL_SCANCODE_KP_4,            0x4B00, 0x4B34, 0x7300, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_5,            0x0000, 0x4C35, 0x8F00, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_6,            0x4D00, 0x4D36, 0x7400, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_PLUS,         0x4E2B, 0x4E2B, 0x9000, 0x4E00, Lock::none},
-  KeyWords{SDL_SCANCODE_KP_1,            0x4F00, 0x4F31, 0x7500, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_2,            0x5000, 0x5032, 0x9100, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_3,            0x5100, 0x5133, 0x7600, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_0,            0x5200, 0x5230, 0x9200, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_PERIOD,       0x5300, 0x532E, 0x9300, 0x0000, Lock::num},
-  KeyWords{SDL_SCANCODE_KP_ENTER,        0x1C0D, 0x1C0D, 0x1C0A, 0x0000, Lock::none},
-  KeyWords{SDL_SCANCODE_KP_DIVIDE,       0x352F, 0x352F, 0x9500, 0x0000, Lock::none},
-  // The grey block beside the keypad.
-  KeyWords{SDL_SCANCODE_HOME,            0x4700, 0x4700, 0x7700, 0x9700, Lock::none},
-  KeyWords{SDL_SCANCODE_UP,              0x4800, 0x4800, 0x8D00, 0x9800, Lock::none},
-  KeyWords{SDL_SCANCODE_PAGEUP,          0x4900, 0x4900, 0x8400, 0x9900, Lock::none},
-  KeyWords{SDL_SCANCODE_LEFT,            0x4B00, 0x4B00, 0x7300, 0x9B00, Lock::none},
-  KeyWords{SDL_SCANCODE_RIGHT,           0x4D00, 0x4D00, 0x7400, 0x9D00, Lock::none},
-  KeyWords{SDL_SCANCODE_END,             0x4F00, 0x4F00, 0x7500, 0x9F00, Lock::none},
-  KeyWords{SDL_SCANCODE_DOWN,            0x5000, 0x5000, 0x9100, 0xA000, Lock::none},
-  KeyWords{SDL_SCANCODE_PAGEDOWN,        0x5100, 0x5100, 0x7600, 0xA100, Lock::none},
-  KeyWords{SDL_SCANCODE_INSERT,          0x5200, 0x5200, 0x9200, 0xA200, Lock::none},
-  KeyWords{SDL_SCANCODE_DELETE,          0x5300, 0x5300, 0x9300, 0xA300, Lock::none},
-};
+constexpr std::array<std::pair<SDL_Scancode, PcKey>, platform::pc_key_count> pc_keys = {{
+    {SDL_SCANCODE_ESCAPE,        PcKey::escape},
+    {SDL_SCANCODE_1,             PcKey::digit_1},
+    {SDL_SCANCODE_2,             PcKey::digit_2},
+    {SDL_SCANCODE_3,             PcKey::digit_3},
+    {SDL_SCANCODE_4,             PcKey::digit_4},
+    {SDL_SCANCODE_5,             PcKey::digit_5},
+    {SDL_SCANCODE_6,             PcKey::digit_6},
+    {SDL_SCANCODE_7,             PcKey::digit_7},
+    {SDL_SCANCODE_8,             PcKey::digit_8},
+    {SDL_SCANCODE_9,             PcKey::digit_9},
+    {SDL_SCANCODE_0,             PcKey::digit_0},
+    {SDL_SCANCODE_MINUS,         PcKey::minus},
+    {SDL_SCANCODE_EQUALS,        PcKey::equals},
+    {SDL_SCANCODE_BACKSPACE,     PcKey::backspace},
+    {SDL_SCANCODE_TAB,           PcKey::tab},
+    {SDL_SCANCODE_Q,             PcKey::q},
+    {SDL_SCANCODE_W,             PcKey::w},
+    {SDL_SCANCODE_E,             PcKey::e},
+    {SDL_SCANCODE_R,             PcKey::r},
+    {SDL_SCANCODE_T,             PcKey::t},
+    {SDL_SCANCODE_Y,             PcKey::y},
+    {SDL_SCANCODE_U,             PcKey::u},
+    {SDL_SCANCODE_I,             PcKey::i},
+    {SDL_SCANCODE_O,             PcKey::o},
+    {SDL_SCANCODE_P,             PcKey::p},
+    {SDL_SCANCODE_LEFTBRACKET,   PcKey::left_bracket},
+    {SDL_SCANCODE_RIGHTBRACKET,  PcKey::right_bracket},
+    {SDL_SCANCODE_RETURN,        PcKey::enter},
+    {SDL_SCANCODE_A,             PcKey::a},
+    {SDL_SCANCODE_S,             PcKey::s},
+    {SDL_SCANCODE_D,             PcKey::d},
+    {SDL_SCANCODE_F,             PcKey::f},
+    {SDL_SCANCODE_G,             PcKey::g},
+    {SDL_SCANCODE_H,             PcKey::h},
+    {SDL_SCANCODE_J,             PcKey::j},
+    {SDL_SCANCODE_K,             PcKey::k},
+    {SDL_SCANCODE_L,             PcKey::l},
+    {SDL_SCANCODE_SEMICOLON,     PcKey::semicolon},
+    {SDL_SCANCODE_APOSTROPHE,    PcKey::apostrophe},
+    {SDL_SCANCODE_GRAVE,         PcKey::grave},
+    {SDL_SCANCODE_BACKSLASH,     PcKey::backslash},
+    {SDL_SCANCODE_Z,             PcKey::z},
+    {SDL_SCANCODE_X,             PcKey::x},
+    {SDL_SCANCODE_C,             PcKey::c},
+    {SDL_SCANCODE_V,             PcKey::v},
+    {SDL_SCANCODE_B,             PcKey::b},
+    {SDL_SCANCODE_N,             PcKey::n},
+    {SDL_SCANCODE_M,             PcKey::m},
+    {SDL_SCANCODE_COMMA,         PcKey::comma},
+    {SDL_SCANCODE_PERIOD,        PcKey::period},
+    {SDL_SCANCODE_SLASH,         PcKey::slash},
+    {SDL_SCANCODE_KP_MULTIPLY,   PcKey::keypad_multiply},
+    {SDL_SCANCODE_SPACE,         PcKey::space},
+    {SDL_SCANCODE_F1,            PcKey::f1},
+    {SDL_SCANCODE_F2,            PcKey::f2},
+    {SDL_SCANCODE_F3,            PcKey::f3},
+    {SDL_SCANCODE_F4,            PcKey::f4},
+    {SDL_SCANCODE_F5,            PcKey::f5},
+    {SDL_SCANCODE_F6,            PcKey::f6},
+    {SDL_SCANCODE_F7,            PcKey::f7},
+    {SDL_SCANCODE_F8,            PcKey::f8},
+    {SDL_SCANCODE_F9,            PcKey::f9},
+    {SDL_SCANCODE_F10,           PcKey::f10},
+    {SDL_SCANCODE_F11,           PcKey::f11},
+    {SDL_SCANCODE_F12,           PcKey::f12},
+    {SDL_SCANCODE_KP_7,          PcKey::keypad_7},
+    {SDL_SCANCODE_KP_8,          PcKey::keypad_8},
+    {SDL_SCANCODE_KP_9,          PcKey::keypad_9},
+    {SDL_SCANCODE_KP_MINUS,      PcKey::keypad_minus},
+    {SDL_SCANCODE_KP_4,          PcKey::keypad_4},
+    {SDL_SCANCODE_KP_5,          PcKey::keypad_5},
+    {SDL_SCANCODE_KP_6,          PcKey::keypad_6},
+    {SDL_SCANCODE_KP_PLUS,       PcKey::keypad_plus},
+    {SDL_SCANCODE_KP_1,          PcKey::keypad_1},
+    {SDL_SCANCODE_KP_2,          PcKey::keypad_2},
+    {SDL_SCANCODE_KP_3,          PcKey::keypad_3},
+    {SDL_SCANCODE_KP_0,          PcKey::keypad_0},
+    {SDL_SCANCODE_KP_PERIOD,     PcKey::keypad_period},
+    {SDL_SCANCODE_KP_ENTER,      PcKey::keypad_enter},
+    {SDL_SCANCODE_KP_DIVIDE,     PcKey::keypad_divide},
+    {SDL_SCANCODE_HOME,          PcKey::home},
+    {SDL_SCANCODE_UP,            PcKey::up},
+    {SDL_SCANCODE_PAGEUP,        PcKey::page_up},
+    {SDL_SCANCODE_LEFT,          PcKey::left},
+    {SDL_SCANCODE_RIGHT,         PcKey::right},
+    {SDL_SCANCODE_END,           PcKey::end},
+    {SDL_SCANCODE_DOWN,          PcKey::down},
+    {SDL_SCANCODE_PAGEDOWN,      PcKey::page_down},
+    {SDL_SCANCODE_INSERT,        PcKey::insert},
+    {SDL_SCANCODE_DELETE,        PcKey::delete_key},
+}};
 // clang-format on
 
 constexpr platform::Keystroke ctrl_break{platform::scan::ctrl_break, 0x00};
 
-bool lock_is_on(Lock lock, Uint16 modifiers) {
-  switch (lock) {
-    case Lock::caps:
-      return (modifiers & KMOD_CAPS) != 0;
-    case Lock::num:
-      return (modifiers & KMOD_NUM) != 0;
-    case Lock::none:
-      break;
-  }
-  return false;
+std::optional<PcKey> pc_key(SDL_Scancode key) {
+  const auto found = std::find_if(pc_keys.begin(), pc_keys.end(),
+                                  [key](const auto& entry) { return entry.first == key; });
+  if (found == pc_keys.end()) return std::nullopt;
+  return found->second;
 }
 
-std::uint16_t word_for(const KeyWords& words, Uint16 modifiers) {
-  if (modifiers & KMOD_ALT) return words.alt;
-  if (modifiers & KMOD_CTRL) return words.ctrl;
-  const bool shifted = (modifiers & KMOD_SHIFT) != 0;
-  return shifted != lock_is_on(words.lock, modifiers) ? words.shift : words.normal;
+platform::ShiftState shift_state(Uint16 modifiers) {
+  return platform::ShiftState{.shift = (modifiers & KMOD_SHIFT) != 0,
+                              .ctrl = (modifiers & KMOD_CTRL) != 0,
+                              .alt = (modifiers & KMOD_ALT) != 0,
+                              .caps_lock = (modifiers & KMOD_CAPS) != 0,
+                              .num_lock = (modifiers & KMOD_NUM) != 0};
 }
 
 }  // namespace
 
 std::optional<platform::Keystroke> pc_keystroke(SDL_Scancode key, Uint16 modifiers) {
   if (key == SDL_SCANCODE_PAUSE && (modifiers & KMOD_CTRL)) return ctrl_break;
-  const auto found = std::find_if(key_words.begin(), key_words.end(),
-                                  [key](const KeyWords& words) { return words.key == key; });
-  if (found == key_words.end()) return std::nullopt;
-  const std::uint16_t word = word_for(*found, modifiers);
-  if (word == 0) return std::nullopt;
-  return platform::Keystroke{static_cast<std::uint8_t>(word >> 8),
-                             static_cast<std::uint8_t>(word & 0xFF)};
+  const std::optional<PcKey> position = pc_key(key);
+  if (!position) return std::nullopt;
+  return platform::bios_keystroke(*position, shift_state(modifiers));
 }
 
 }  // namespace host::sdl
