@@ -7,11 +7,11 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "core/program.h"
 #include "data/pc_tables.h"
 #include "host/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "program/main_loop.h"
 
 namespace {
 
@@ -44,12 +44,12 @@ void run_frames(benchmark::State& state) {
   const int frames = static_cast<int>(state.range(0));
   for (auto _ : state) {
     platform::reset_machine();
-    core::reset_program();
+    program::reset_program();
     host::Timeline timeline;
     timeline.frames(frames).end();
     host::HeadlessHost headless(std::move(timeline));
     platform::set_host(&headless);
-    const int status = core::run_program();
+    const int status = program::run_program();
     platform::set_host(nullptr);
     if (status != 0) state.SkipWithError("the program did not run to the end of the script");
     benchmark::DoNotOptimize(platform::machine().vga.memory.data());

@@ -20,16 +20,16 @@
 #include <system_error>
 #include <vector>
 
-#include "core/program.h"
+#include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
-#include "editor/sizes.h"
 #include "files/buffer_snapshot.h"
 #include "files/file_dialogs.h"
 #include "files/object_file.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "program/main_loop.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ void check_buffer_invariants() {
     check(buffer[p] == core::object_separator, "record opens with the separator");
     const int size_index = buffer[p + 1];
     check(size_index >= 1 && size_index <= 9, "size index 1..9");
-    const std::size_t end = p + static_cast<std::size_t>(editor::record_length(size_index));
+    const std::size_t end = p + static_cast<std::size_t>(core::record_length(size_index));
     check(end <= static_cast<std::size_t>(state.bytes_used) + 1, "record inside bytes used");
     for (std::size_t i = p + 2; i < end; ++i) {
       check(buffer[i] != core::object_separator && buffer[i] != core::buffer_terminator,
@@ -150,7 +150,7 @@ bool set_up() {
   std::atexit(remove_directory);
   std::filesystem::current_path(directory.data());
   platform::reset_machine();
-  core::reset_program();
+  program::reset_program();
   platform::set_video_mode(platform::mode_13h);
   platform::install_font(std::span<const std::uint8_t, 2048>(core::storage().font_table));
   return true;

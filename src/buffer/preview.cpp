@@ -1,8 +1,8 @@
 // Reading the actual object from the object preview.
 #include "buffer/preview.h"
 
+#include "core/sizes.h"
 #include "core/state.h"
-#include "editor/sizes.h"
 #include "platform/video.h"
 
 namespace buffer {
@@ -16,7 +16,7 @@ constexpr int preview_side = 32;
 }  // namespace
 
 ObjectPixels read_preview(int size_index) {
-  const editor::ObjectSize size = editor::object_size(size_index);
+  const core::ObjectSize size = core::object_size(size_index);
   ObjectPixels pixels;
   for (int r = 0; r < size.height; ++r) {
     for (int c = 0; c < size.width; ++c) {

@@ -9,9 +9,9 @@
 #include "buffer/repair.h"
 #include "buffer/strip.h"
 #include "core/screen.h"
+#include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
-#include "editor/sizes.h"
 #include "editor/zoom.h"
 #include "platform/platform.h"
 
@@ -53,7 +53,7 @@ std::optional<int> previous_separator(int offset) {
 // A size byte of 1..9 whose pixels end inside the buffer.
 bool record_fits(int separator, int size_index) {
   return size_index >= 1 && size_index <= 9 &&
-         separator + editor::record_length(size_index) <= core::object_buffer_size;
+         separator + core::record_length(size_index) <= core::object_buffer_size;
 }
 
 void append_record(int size_index, std::span<const std::uint8_t> pixels) {

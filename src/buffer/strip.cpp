@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "core/screen.h"
+#include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
-#include "editor/sizes.h"
 #include "platform/platform.h"
 
 namespace buffer {
@@ -27,7 +27,7 @@ const std::array<std::uint8_t, core::object_buffer_size>& objects() {
 bool record_fits(int size_offset) {
   const int size_index = objects()[size_offset];
   if (size_index < 1 || size_index > 9) return false;
-  return size_offset + editor::record_length(size_index) - 1 < core::object_buffer_size;
+  return size_offset + core::record_length(size_index) - 1 < core::object_buffer_size;
 }
 
 // Offset of the highlighted object's size byte: the byte after the highlighted-th
@@ -47,7 +47,7 @@ std::optional<int> highlighted_size_byte() {
 
 // The record's pixels with their upper left corner at (x, strip_top).
 void draw_record(int size_offset, int x) {
-  const editor::ObjectSize size = editor::object_size(objects()[size_offset]);
+  const core::ObjectSize size = core::object_size(objects()[size_offset]);
   const std::uint8_t* pixel = objects().data() + size_offset + 1;
   for (int r = 0; r < size.height; ++r) {
     for (int c = 0; c < size.width; ++c) platform::pixel(x + c, strip_top + r) = *pixel++;
@@ -56,14 +56,14 @@ void draw_record(int size_offset, int x) {
 
 // Draws the records from the size byte on, side by side, while they start at column
 // 288 or before; gives the size of the first.
-editor::ObjectSize draw_records(int size_offset) {
-  const editor::ObjectSize first = editor::object_size(objects()[size_offset]);
+core::ObjectSize draw_records(int size_offset) {
+  const core::ObjectSize first = core::object_size(objects()[size_offset]);
   int x = 1;
   for (;;) {
     if (x > last_start_column) break;
     draw_record(size_offset, x);
-    const int width = editor::object_size(objects()[size_offset]).width;
-    const int after = size_offset + editor::record_length(objects()[size_offset]) - 1;
+    const int width = core::object_size(objects()[size_offset]).width;
+    const int after = size_offset + core::record_length(objects()[size_offset]) - 1;
     if (objects()[after] != core::object_separator) break;
     size_offset = after + 1;
     if (!record_fits(size_offset)) break;
@@ -73,7 +73,7 @@ editor::ObjectSize draw_records(int size_offset) {
 }
 
 // The outline from (0, 166) to (w + 1, 167 + h) around the first object drawn.
-void draw_frame(editor::ObjectSize size) {
+void draw_frame(core::ObjectSize size) {
   const int right = size.width + 1;
   const int bottom = strip_top + size.height;
   for (int x = 0; x <= right; ++x) {
@@ -108,7 +108,7 @@ void redraw_strip() {
       platform::mouse_show();
       return;
     }
-    const editor::ObjectSize first = draw_records(*size_byte);
+    const core::ObjectSize first = draw_records(*size_byte);
     if (core::bytes_used() != 0) draw_frame(first);
   }
   platform::mouse_show();

@@ -1,7 +1,7 @@
 // The storage areas, reserved once for the whole run.
 #include "core/storage.h"
 
-#include "font/font_table.h"
+#include "data/initial_font.h"
 
 namespace core {
 
@@ -25,7 +25,7 @@ void reset_storage() {
   areas.line.fill(0);
   areas.palette.fill(0);
   areas.object_buffer.fill(0);
-  areas.font_table = font::initial_font_table;
+  areas.font_table = data::initial_font_table;
 }
 
 }  // namespace core

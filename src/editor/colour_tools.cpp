@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "buffer/strip.h"
+#include "core/pointer.h"
 #include "core/screen.h"
 #include "core/state.h"
-#include "editor/pointer.h"
 #include "editor/zoom.h"
 #include "platform/platform.h"
 
@@ -33,7 +33,7 @@ constexpr std::uint8_t label_on = 15;
 constexpr std::uint8_t label_off = 7;
 
 // A pixel of the color square, which shows the actual color.
-constexpr Position color_square_probe{177, 111};
+constexpr core::Position color_square_probe{177, 111};
 // Far below the screen, so that no pointer position equals it.
 constexpr int unreachable_y = 10000;
 
@@ -56,7 +56,7 @@ void replace_in(const Area& area, std::uint8_t old_colour, std::uint8_t new_colo
 }
 
 void print_get_color_label(std::uint8_t colour) {
-  HiddenPointer hidden;
+  core::HiddenPointer hidden;
   core::print_label(get_color_label, static_cast<int>(get_color_label.size()), get_color_row,
                     get_color_column, colour);
 }
@@ -74,14 +74,14 @@ int cell_origin(int coordinate) {
 
 void start_replacement() {
   {
-    HiddenPointer hidden;
+    core::HiddenPointer hidden;
     core::draw_message_box();
     core::print_label(choose_text, static_cast<int>(choose_text.size()), choose_row, choose_column,
                       label_off);
   }
   core::state().replacement_mode = 1;
   {
-    HiddenPointer hidden;
+    core::HiddenPointer hidden;
     colour_tools_state.old_colour = platform::pixel(color_square_probe.x, color_square_probe.y);
   }
   set_last_palette_y(unreachable_y);
@@ -90,14 +90,14 @@ void start_replacement() {
 void finish_replacement(int x, int y) {
   core::state().replacement_mode = 0;
   {
-    HiddenPointer hidden;
+    core::HiddenPointer hidden;
     colour_tools_state.new_colour = pickable(platform::pixel(x, y));
   }
   set_actual_color(colour_tools_state.new_colour);
   // The frame color marks the object's edges; it is never replaced, whatever the color
   // square showed.
   if (colour_tools_state.old_colour != core::frame_color) {
-    HiddenPointer hidden;
+    core::HiddenPointer hidden;
     replace_in(zoom_square, colour_tools_state.old_colour, colour_tools_state.new_colour);
     replace_in(preview_surroundings, colour_tools_state.old_colour, colour_tools_state.new_colour);
   }
@@ -117,11 +117,11 @@ void get_color_off() {
   core::state().get_color_mode = 0;
   platform::pause();
   platform::pause();
-  wait_until_buttons_released();
+  core::wait_until_buttons_released();
 }
 
 void get_color_pick(int x, int y) {
-  HiddenPointer hidden;
+  core::HiddenPointer hidden;
   const std::uint8_t colour = platform::pixel(cell_origin(x), cell_origin(y));
   if (colour == core::frame_color || colour == core::highlight_color) return;
   set_actual_color_unmarked(colour);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/pointer.h"
 #include "core/state.h"
 #include "core/storage.h"
-#include "editor/pointer.h"
 #include "editor/zoom.h"
 #include "platform/platform.h"
 
@@ -151,7 +151,7 @@ void slide_preview(Source source) {
 // The grid shows colour 0 while the object moves, so that grid pixels move as object
 // pixels of colour 0; it is drawn again in the grid color afterwards.
 void slide(Source source) {
-  HiddenPointer hidden;
+  core::HiddenPointer hidden;
   core::EditorState& state = core::state();
   const std::uint8_t grid_color = state.grid_color;
   state.grid_color = 0;
@@ -165,7 +165,7 @@ void slide(Source source) {
 }  // namespace
 
 void mirror_x() {
-  HiddenPointer hidden;
+  core::HiddenPointer hidden;
   for (int y = zoom_top; y < zoom_top + zoom_side; ++y) {
     mirror_zoom_line(row_at(zoom_left, y, zoom_side));
   }
@@ -175,7 +175,7 @@ void mirror_x() {
 }
 
 void mirror_y() {
-  HiddenPointer hidden;
+  core::HiddenPointer hidden;
   for (int x = zoom_left; x < zoom_left + zoom_side; ++x) {
     mirror_zoom_line(column_at(x, zoom_top, zoom_side));
   }

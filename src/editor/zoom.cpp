@@ -11,11 +11,11 @@
 #include "buffer/repair.h"
 #include "buffer/strip.h"
 #include "core/cp437.h"
+#include "core/pointer.h"
 #include "core/screen.h"
+#include "core/sizes.h"
 #include "core/state.h"
 #include "editor/colour_tools.h"
-#include "editor/pointer.h"
-#include "editor/sizes.h"
 #include "platform/platform.h"
 
 namespace editor {
@@ -32,7 +32,7 @@ constexpr int swatches_per_row = 80;
 constexpr int swatch_width = 4;
 constexpr int mark_line = 3;
 
-constexpr Position mark_position(int colour) {
+constexpr core::Position mark_position(int colour) {
   return {swatch_width * (colour % swatches_per_row),
           palette_top + mark_line + palette_row_pitch * (colour / swatches_per_row)};
 }
@@ -43,9 +43,9 @@ constexpr int right_palette_bottom = 164;
 constexpr int left_palette_top = 139;
 constexpr int left_palette_bottom = 165;
 constexpr int dead_palette_row = 156;
-constexpr HitBox repair_item_hit_box{184, 94, 288, 106};
-constexpr HitBox clr_hit_box{196, 47, 235, 56};
-constexpr HitBox color_square_hit_box{177, 111, 186, 119};
+constexpr core::HitBox repair_item_hit_box{184, 94, 288, 106};
+constexpr core::HitBox clr_hit_box{196, 47, 235, 56};
+constexpr core::HitBox color_square_hit_box{177, 111, 186, 119};
 
 // The color square: 11 x 11 pixels in the actual color.
 constexpr int color_square_left = 175;
@@ -57,10 +57,10 @@ constexpr int color_number_column = 18;
 constexpr int size_label_row = 8;
 
 struct ZoomState {
-  Position last_left_zoom;
-  Position last_right_zoom;
-  Position last_palette;
-  Position palette_mark = mark_position(0);
+  core::Position last_left_zoom;
+  core::Position last_right_zoom;
+  core::Position last_palette;
+  core::Position palette_mark = mark_position(0);
   std::uint8_t colour_under_mark = 0;
 };
 ZoomState zoom_state;
@@ -78,19 +78,19 @@ void fill_rectangle(int left, int top, int width, int height, std::uint8_t colou
   }
 }
 
-bool on_palette_set_for_right(Position p) {
+bool on_palette_set_for_right(core::Position p) {
   return p.y >= right_palette_top && p.y <= right_palette_bottom;
 }
 
-bool on_palette_set_for_left(Position p) {
+bool on_palette_set_for_left(core::Position p) {
   return p.y >= left_palette_top && p.y <= left_palette_bottom && p.y != dead_palette_row;
 }
 
 // A step of painting or erasing at a zoom-area position: the cell under it takes the
 // colour; a grid line belongs to the cell on its left or above it. Outside the object
 // (the frame color) the handler stops following the button.
-Step paint_at(Position p, std::uint8_t colour) {
-  HiddenPointer hidden;
+Step paint_at(core::Position p, std::uint8_t colour) {
+  core::HiddenPointer hidden;
   if (platform::pixel(p.x, p.y) == frame) return Step::done;
   const int column = (p.x - zoom_left) / cell_pitch;
   const int row = (p.y - zoom_top) / cell_pitch;
@@ -100,7 +100,7 @@ Step paint_at(Position p, std::uint8_t colour) {
   return Step::follow;
 }
 
-void print_size_label(ObjectSize size) {
+void print_size_label(core::ObjectSize size) {
   core::print_number(size.width, size_label_row, 18);
   core::print_number(size.height, size_label_row, 21);
   core::print_text(size_label_row, 20, "x");
@@ -109,33 +109,33 @@ void print_size_label(ObjectSize size) {
 
 void shrink() {
   {
-    HiddenPointer hidden;
+    core::HiddenPointer hidden;
     draw_grid(core::state().grid_color);
   }
   if (core::state().size_index > 1) request_size(core::state().size_index - 1);
 }
 
-void pick_grid_color(Position p) {
-  HiddenPointer hidden;
+void pick_grid_color(core::Position p) {
+  core::HiddenPointer hidden;
   core::state().grid_color = pickable(platform::pixel(p.x, p.y));
   draw_grid(core::state().grid_color);
 }
 
-void pick_actual_color(Position p) {
+void pick_actual_color(core::Position p) {
   std::uint8_t colour = 0;
   {
-    HiddenPointer hidden;
+    core::HiddenPointer hidden;
     colour = pickable(platform::pixel(p.x, p.y));
   }
   set_actual_color(colour);
 }
 
 void move_palette_mark(std::uint8_t colour) {
-  HiddenPointer hidden;
-  const Position old_mark = zoom_state.palette_mark;
+  core::HiddenPointer hidden;
+  const core::Position old_mark = zoom_state.palette_mark;
   platform::pixel(old_mark.x, old_mark.y) = zoom_state.colour_under_mark;
   platform::pixel(old_mark.x + swatch_width - 1, old_mark.y) = zoom_state.colour_under_mark;
-  const Position mark = mark_position(colour);
+  const core::Position mark = mark_position(colour);
   zoom_state.palette_mark = mark;
   zoom_state.colour_under_mark = platform::pixel(mark.x, mark.y);
   platform::pixel(mark.x, mark.y) = core::highlight_color;
@@ -143,19 +143,20 @@ void move_palette_mark(std::uint8_t colour) {
 }
 
 // Steps 2 to 9 of the right-button pass at one pointer position.
-Step right_step(Position p) {
+Step right_step(core::Position p) {
   core::EditorState& state = core::state();
   if (state.get_color_mode) {
     get_color_off();
     return Step::done;
   }
   state.clr_latch = 0;
-  if (zoom_hit_box.contains(p) && p != zoom_state.last_right_zoom) {
+  if (core::zoom_hit_box.contains(p) && p != zoom_state.last_right_zoom) {
     zoom_state.last_right_zoom = p;
     buffer::show_object_number();
     return paint_at(p, 0);
   }
-  if (state.repair_mode == 0 && (preview_hit_box.contains(p) || size_item_hit_box.contains(p))) {
+  if (state.repair_mode == 0 &&
+      (core::preview_hit_box.contains(p) || core::size_item_hit_box.contains(p))) {
     shrink();
     return Step::done;
   }
@@ -168,10 +169,10 @@ Step right_step(Position p) {
 }
 
 // Steps 2 to 6 of the left-button editor pass at one pointer position.
-Step left_step(Position p) {
+Step left_step(core::Position p) {
   core::EditorState& state = core::state();
   const bool painting = state.replacement_mode == 0 && state.get_color_mode == 0;
-  if (painting && zoom_hit_box.contains(p) && p != zoom_state.last_left_zoom) {
+  if (painting && core::zoom_hit_box.contains(p) && p != zoom_state.last_left_zoom) {
     zoom_state.last_left_zoom = p;
     state.clr_latch = 0;
     return paint_at(p, state.actual_color);
@@ -197,35 +198,35 @@ Step left_step(Position p) {
 }  // namespace
 
 void right_button_pass() {
-  Pointer pointer = read_pointer();
-  while (only_button_down(pointer, platform::button_right) &&
+  core::Pointer pointer = core::read_pointer();
+  while (core::only_button_down(pointer, platform::button_right) &&
          right_step(pointer.position) == Step::follow) {
-    pointer = read_pointer();
+    pointer = core::read_pointer();
   }
 }
 
 void left_button_pass() {
   buffer::show_object_number();
-  Pointer pointer = read_pointer();
-  while (only_button_down(pointer, platform::button_left) &&
+  core::Pointer pointer = core::read_pointer();
+  while (core::only_button_down(pointer, platform::button_left) &&
          left_step(pointer.position) == Step::follow) {
-    pointer = read_pointer();
+    pointer = core::read_pointer();
   }
 }
 
 void apply_size_request() {
   std::uint8_t grid_shown = 0;
   {
-    HiddenPointer hidden;
+    core::HiddenPointer hidden;
     grid_shown = platform::pixel(3, 4);
   }
   set_actual_size(core::state().size_request.index);
   {
-    HiddenPointer hidden;
+    core::HiddenPointer hidden;
     draw_grid(grid_shown);
   }
   core::state().size_request = core::SizeRequest{};
-  wait_until_buttons_released();
+  core::wait_until_buttons_released();
 }
 
 // An index outside 1..9 names no size; such a request is not recorded.
@@ -255,8 +256,8 @@ void paint_cell(int column, int row, std::uint8_t colour) {
 
 void set_actual_size(int size_index) {
   if (!valid_size_index(size_index)) return;
-  HiddenPointer hidden;
-  const ObjectSize size = object_size(size_index);
+  core::HiddenPointer hidden;
+  const core::ObjectSize size = core::object_size(size_index);
   core::clear_zoom_area();
   core::state().size_index = static_cast<std::uint8_t>(size_index);
   print_size_label(size);
@@ -269,8 +270,8 @@ void set_actual_size(int size_index) {
 void load_actual_object(int size_index, const std::uint8_t* pixels) {
   if (!valid_size_index(size_index)) return;
   set_actual_size(size_index);
-  HiddenPointer hidden;
-  const ObjectSize size = object_size(size_index);
+  core::HiddenPointer hidden;
+  const core::ObjectSize size = core::object_size(size_index);
   for (int row = 0; row < size.height; ++row) {
     for (int column = 0; column < size.width; ++column) {
       paint_cell(column, row, pixels[row * size.width + column]);
@@ -286,7 +287,7 @@ void set_actual_color(std::uint8_t colour) {
 
 void set_actual_color_unmarked(std::uint8_t colour) {
   core::state().actual_color = colour;
-  HiddenPointer hidden;
+  core::HiddenPointer hidden;
   fill_rectangle(color_square_left, color_square_top, color_square_side, color_square_side, colour);
   core::print_number_box(colour, color_number_row, color_number_column);
 }

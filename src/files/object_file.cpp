@@ -26,9 +26,9 @@
 #include <string_view>
 
 #include "core/screen.h"
+#include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
-#include "editor/sizes.h"
 #include "files/file_dialogs.h"
 #include "platform/platform.h"
 
@@ -39,7 +39,7 @@ namespace {
 constexpr int palette_bytes = 768;
 // Records are added only while bytes used is at most 40,000, so no buffer holds more
 // than 40,000 plus one 32 x 32 record.
-constexpr int most_bytes_used = 40000 + editor::record_length(9);
+constexpr int most_bytes_used = 40000 + core::record_length(9);
 constexpr std::string_view temporary_name = "Z4SAVE.$$$";
 
 // One byte more than the largest file, so a longer file shows itself.
@@ -85,7 +85,7 @@ std::optional<int> count_records(std::span<const std::uint8_t> file, std::size_t
     if (file[p] != core::object_separator) return std::nullopt;
     const int size_index = file[p + 1];
     if (size_index < 1 || size_index > 9) return std::nullopt;
-    const std::size_t end = p + static_cast<std::size_t>(editor::record_length(size_index));
+    const std::size_t end = p + static_cast<std::size_t>(core::record_length(size_index));
     if (end > t) return std::nullopt;
     if (std::any_of(file.begin() + static_cast<std::ptrdiff_t>(p + 2),
                     file.begin() + static_cast<std::ptrdiff_t>(end), is_reserved)) {

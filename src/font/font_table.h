@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <span>
 
+#include "data/initial_font.h"
+
 namespace font {
 
 // The stored initial font table: 2,048 bytes, 256 characters of 8 rows.
-extern const std::array<std::uint8_t, 2048> initial_font_table;
+using data::initial_font_table;
 // Characters 0..254 of the standard PC 8 x 8 character set (2,040 bytes).
 std::span<const std::uint8_t, 2040> rom_font();
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
-#include "editor/sizes.h"
 #include "editor/zoom.h"
 #include "platform/video.h"
 #include "support/editor_screen.h"
@@ -29,7 +29,7 @@ inline int record_length(const Object& object) {
 
 // An object whose pixels tell it apart from others of another seed; never 170 or 171.
 inline Object make_object(int size_index, int seed) {
-  const editor::ObjectSize size = editor::object_size(size_index);
+  const core::ObjectSize size = core::object_size(size_index);
   Object object{size_index, {}};
   for (int i = 0; i < size.width * size.height; ++i) {
     object.pixels.push_back(static_cast<std::uint8_t>(1 + (seed * 37 + i * 7 + i / 5) % 160));
@@ -71,7 +71,7 @@ inline ::testing::AssertionResult read_records(std::vector<Object>& out) {
     if (size_index < 1 || size_index > 9) {
       return ::testing::AssertionFailure() << "size byte " << size_index << " at " << at + 1;
     }
-    const int length = editor::record_length(size_index);
+    const int length = core::record_length(size_index);
     if (at + length >= core::object_buffer_size) {
       return ::testing::AssertionFailure() << "record at " << at << " runs past the buffer";
     }
@@ -103,7 +103,7 @@ inline void show_actual_object(const Object& object) {
 
 // The object's pixels drawn in the strip with the upper left corner at (x, 167).
 inline ::testing::AssertionResult strip_shows(int x, const Object& object) {
-  const editor::ObjectSize size = editor::object_size(object.size_index);
+  const core::ObjectSize size = core::object_size(object.size_index);
   for (int r = 0; r < size.height; ++r) {
     for (int c = 0; c < size.width; ++c) {
       const std::uint8_t expected = object.pixels[static_cast<std::size_t>(r * size.width + c)];

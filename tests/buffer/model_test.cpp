@@ -10,9 +10,9 @@
 #include "buffer/fixture.h"
 #include "buffer/records.h"
 #include "buffer/strip.h"
+#include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
-#include "editor/sizes.h"
 #include "platform/host.h"
 #include "support/harness.h"
 #include "support/screen_checks.h"
@@ -216,7 +216,7 @@ enum class RecordScan { every_record, first_highlighted_last };
 ::testing::AssertionResult strip_matches(const Model& model) {
   if (model.objects.empty()) return testing_support::area_is(0, 166, 319, 199, core::frame_color);
   const Object& highlighted = model.objects[model.highlighted];
-  const editor::ObjectSize size = editor::object_size(highlighted.size_index);
+  const core::ObjectSize size = core::object_size(highlighted.size_index);
   ::testing::AssertionResult shown = strip_shows(1, highlighted);
   if (!shown) return shown;
   return outline_is(0, 166, size.width + 1, 167 + size.height, 15);

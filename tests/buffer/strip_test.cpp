@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "buffer/fixture.h"
+#include "core/sizes.h"
 #include "core/state.h"
-#include "editor/sizes.h"
 #include "platform/machine.h"
 #include "platform/timer.h"
 #include "support/case_name.h"
@@ -71,7 +71,7 @@ TEST_P(StripLayout, DrawsTheObjectsSideBySide) {
   int end_of_drawing = 0;
   for (std::size_t i = 0; i < layout.starts.size(); ++i) {
     const Object& object = objects[static_cast<std::size_t>(layout.highlighted) + i];
-    const editor::ObjectSize size = editor::object_size(object.size_index);
+    const core::ObjectSize size = core::object_size(object.size_index);
     EXPECT_TRUE(strip_shows(layout.starts[i], object)) << "object " << i;
     // The gap after the first object is the frame's right side.
     if (i > 1) {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "core/cp437.h"
-#include "core/program.h"
 #include "core/screen.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "platform/platform.h"
+#include "program/main_loop.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -22,14 +22,14 @@ class TextOperations : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::reset_machine();
-    core::reset_program();
+    program::reset_program();
     platform::set_video_mode(platform::mode_13h);
     platform::install_font(core::storage().font_table);
     core::fill_screen(core::frame_color);
   }
   void TearDown() override {
     platform::reset_machine();
-    core::reset_program();
+    program::reset_program();
   }
 };
 

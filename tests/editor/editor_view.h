@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/sizes.h"
 #include "core/state.h"
-#include "editor/sizes.h"
 #include "platform/video.h"
 #include "support/editor_screen.h"
 
@@ -26,7 +26,7 @@ struct Image {
 
 // The object preview's w x h pixels for the size index.
 inline Image preview_image(int size_index) {
-  const editor::ObjectSize size = editor::object_size(size_index);
+  const core::ObjectSize size = core::object_size(size_index);
   return Image{size.width, size.height, testing_support::preview_pixels(size_index)};
 }
 
@@ -48,7 +48,7 @@ inline std::vector<std::uint8_t> pattern(int width, int height) {
 // the grid lines x = 4, .., 4w and y = 4, .., 4h in the grid colour, the rest of both
 // squares and the border around them in the frame color.
 inline ::testing::AssertionResult images_agree(std::uint8_t grid_colour) {
-  const editor::ObjectSize size = editor::object_size(core::state().size_index);
+  const core::ObjectSize size = core::object_size(core::state().size_index);
   const int zoom_w = 4 * size.width;
   const int zoom_h = 4 * size.height;
   for (int y = 0; y <= 129; ++y) {

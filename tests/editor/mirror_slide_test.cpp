@@ -75,7 +75,7 @@ TEST_P(MirrorSlide, BothImagesShowTheTransformedObject) {
   testing_support::Harness harness;
   host::Timeline& script = harness.script();
   testing_support::click(script, platform::button_right, swatch(step.grid_colour));
-  const editor::ObjectSize size = editor::object_size(step.size_index);
+  const core::ObjectSize size = core::object_size(step.size_index);
   Image before;
   std::vector<std::uint8_t> around;
   script.call([&] {

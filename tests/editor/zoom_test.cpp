@@ -43,7 +43,7 @@ class Zoom : public testing_support::EditorScript {
   // The actual object gets the size and the pattern, as TAKE would load it.
   void load(int size_index) {
     script().call([size_index] {
-      const editor::ObjectSize size = editor::object_size(size_index);
+      const core::ObjectSize size = core::object_size(size_index);
       editor::load_actual_object(size_index, pattern(size.width, size.height).data());
     });
   }
@@ -77,7 +77,7 @@ TEST_P(SizeStep, ResizesAndClearsOrLeavesTheObjectAlone) {
   EXPECT_TRUE(text_shows(8, 18, core::cp437(step.label_after)));
   EXPECT_TRUE(images_agree(3));
   if (step.index_after == step.start_index) {
-    const editor::ObjectSize size = editor::object_size(step.start_index);
+    const core::ObjectSize size = core::object_size(step.start_index);
     EXPECT_EQ(preview_image().pixels, pattern(size.width, size.height)) << "object untouched";
   } else {
     EXPECT_TRUE(object_is(0));

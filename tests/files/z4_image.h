@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/sizes.h"
+#include "core/sizes.h"
 
 namespace files_testing {
 
@@ -23,7 +23,7 @@ inline std::vector<std::uint8_t> z4_file(const std::vector<Record>& records,
   for (const Record& record : records) {
     bytes.push_back(170);
     bytes.push_back(static_cast<std::uint8_t>(record.size_index));
-    const auto size = editor::object_size(record.size_index);
+    const auto size = core::object_size(record.size_index);
     bytes.insert(bytes.end(), static_cast<std::size_t>(size.width * size.height), record.colour);
   }
   const auto bytes_used = static_cast<std::uint16_t>(bytes.size() - 1);

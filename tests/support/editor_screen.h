@@ -17,9 +17,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
-#include "editor/sizes.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
@@ -75,7 +75,7 @@ inline void start_editor(Harness& harness) {
 
 // The preview's pixels of an object of the size index, row by row.
 inline std::vector<std::uint8_t> preview_pixels(int size_index) {
-  const editor::ObjectSize size = editor::object_size(size_index);
+  const core::ObjectSize size = core::object_size(size_index);
   std::vector<std::uint8_t> pixels;
   for (int r = 0; r < size.height; ++r) {
     for (int c = 0; c < size.width; ++c) pixels.push_back(platform::pixel(150 + c, 8 + r));

@@ -9,12 +9,12 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "core/program.h"
 #include "data/pc_tables.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "program/main_loop.h"
 
 namespace testing_support {
 
@@ -37,7 +37,7 @@ Harness::Harness(PaletteFile palette_file)
                                                     data::vga_mode13h_palette.end()));
   }
   platform::reset_machine();
-  core::reset_program();
+  program::reset_program();
 }
 
 Harness::~Harness() {
@@ -57,7 +57,7 @@ int Harness::run() {
   host_ = std::make_unique<host::HeadlessHost>(timeline_);
   platform::set_host(host_.get());
   try {
-    return core::run_program();
+    return program::run_program();
   } catch (const platform::ProgramExit& exit) {
     return exit.status;
   }

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/program.h"
 #include "host/headless/headless_host.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
+#include "program/main_loop.h"
 
 namespace host {
 
@@ -183,7 +183,7 @@ int run_script_file(const char* path) {
   platform::set_host(&headless);
   int status = 0;
   try {
-    status = core::run_program();
+    status = program::run_program();
   } catch (const platform::ProgramExit& exit) {
     status = exit.status;
   }

@@ -15,7 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/program.h"
 #include "host/sdl/beeper.h"
 #include "host/sdl/button_timing.h"
 #include "host/sdl/key_map.h"
@@ -25,6 +24,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "program/main_loop.h"
 
 namespace host {
 
@@ -581,7 +581,7 @@ int run_in_window(const WindowOptions& options) {
     const auto window_host = std::make_unique<sdl::WindowHost>(options);
     platform::set_host(window_host.get());
     try {
-      status = core::run_program();
+      status = program::run_program();
     } catch (const platform::ProgramExit& exit) {
       status = exit.status;
     }

@@ -1,9 +1,9 @@
 // The main menu: left clicks on the menu items.
 #pragma once
 
-namespace editor {
+namespace program {
 
 void menu_pass();
 void reset_menu_state();
 
-}  // namespace editor
+}  // namespace program

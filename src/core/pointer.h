@@ -6,7 +6,7 @@
 
 #include "platform/mouse.h"
 
-namespace editor {
+namespace core {
 
 struct Position {
   int x = 0;
@@ -60,4 +60,4 @@ constexpr HitBox zoom_hit_box{2, 2, 127, 127};
 constexpr HitBox preview_hit_box{151, 9, 184, 39};
 constexpr HitBox size_item_hit_box{142, 60, 184, 70};
 
-}  // namespace editor
+}  // namespace core

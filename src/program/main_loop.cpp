@@ -1,24 +1,24 @@
 // The program's entry: the start-up checks and set-up, the main loop, and the way out.
-#include "core/program.h"
+#include "program/main_loop.h"
 
 #include <cstdint>
 #include <optional>
 
 #include "buffer/repair.h"
 #include "core/cp437.h"
-#include "core/keys.h"
 #include "core/screen.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "editor/colour_tools.h"
-#include "editor/menu.h"
 #include "editor/zoom.h"
 #include "files/file_dialogs.h"
 #include "palette/palette_file.h"
 #include "pictures/exit_picture.h"
 #include "platform/platform.h"
+#include "program/key_table.h"
+#include "program/menu_pass.h"
 
-namespace core {
+namespace program {
 
 namespace {
 
@@ -41,7 +41,7 @@ constexpr std::uint8_t dac_component_limit = 63;
 
 // A start-up check failed: its message in the display mode of the moment, then the end.
 [[noreturn]] void fail_start_up(const char* message) {
-  platform::print_string(cp437(message) + "$");
+  platform::print_string(core::cp437(message) + "$");
   platform::exit_program(status_failed_check);
 }
 
@@ -111,22 +111,22 @@ void read_palette_file() {
 }
 
 void set_graphics_mode() {
-  state().saved_video_mode = platform::get_video_mode();
+  core::state().saved_video_mode = platform::get_video_mode();
   platform::set_video_mode(platform::mode_13h);
 }
 
 // Without pal.pal the standard palette of mode 13h becomes the editor palette.
 void set_start_palette() {
   if (program_state.palette_missing) {
-    platform::get_palette_block(0, 256, storage().palette.data());
+    platform::get_palette_block(0, 256, core::storage().palette.data());
   } else {
-    platform::set_palette_block(0, 256, storage().palette.data());
+    platform::set_palette_block(0, 256, core::storage().palette.data());
   }
 }
 
 void reset_mouse() {
   if (platform::mouse_reset() != 0) return;
-  platform::set_video_mode(state().saved_video_mode);
+  platform::set_video_mode(core::state().saved_video_mode);
   fail_start_up("Mouse driver is not installed.");
 }
 
@@ -143,8 +143,8 @@ void set_up_mouse() {
 void show_title_picture() {}
 
 void set_reserved_colours() {
-  platform::write_palette_register(highlight_color, highlight_start);
-  platform::write_palette_register(frame_color, frame_start);
+  platform::write_palette_register(core::highlight_color, highlight_start);
+  platform::write_palette_register(core::frame_color, frame_start);
 }
 
 std::uint8_t next_grey_step(std::uint8_t component) {
@@ -153,9 +153,9 @@ std::uint8_t next_grey_step(std::uint8_t component) {
 
 void step_highlight_color() {
   platform::wait_retrace();
-  const platform::Rgb now = platform::read_palette_register(highlight_color);
+  const platform::Rgb now = platform::read_palette_register(core::highlight_color);
   platform::write_palette_register(
-      highlight_color,
+      core::highlight_color,
       {next_grey_step(now.red), next_grey_step(now.green), next_grey_step(now.blue)});
 }
 
@@ -163,7 +163,7 @@ void start_up() {
   check_processor();
   check_installation();
   install_critical_error_handler();
-  state().start_drive = platform::get_current_drive();
+  core::state().start_drive = platform::get_current_drive();
   files::clear_work_areas();
   check_display();
   read_palette_file();
@@ -171,16 +171,16 @@ void start_up() {
   set_graphics_mode();
   set_start_palette();
   platform::screen_refresh(platform::Refresh::off);
-  storage().object_buffer.fill(0);
+  core::storage().object_buffer.fill(0);
   reset_mouse();
   set_up_mouse();
-  platform::install_font(storage().font_table);
-  set_bytes_used(0);
-  draw_editor_screen();
+  platform::install_font(core::storage().font_table);
+  core::set_bytes_used(0);
+  core::draw_editor_screen();
   show_title_picture();
   set_reserved_colours();
-  state().size_index = 9;
-  state().size_request = SizeRequest{};
+  core::state().size_index = 9;
+  core::state().size_request = core::SizeRequest{};
 }
 
 }  // namespace
@@ -202,8 +202,8 @@ void main_loop() {
 void main_loop_pass() {
   step_highlight_color();
   editor::right_button_pass();
-  editor::menu_pass();
-  if (state().size_request.pending) editor::apply_size_request();
+  program::menu_pass();
+  if (core::state().size_request.pending) editor::apply_size_request();
   editor::left_button_pass();
   buffer::repair_follow_up();
   if (platform::key_waiting()) {
@@ -216,20 +216,20 @@ void main_loop_pass() {
 // key even when dorn.pcp has gone meanwhile, so the program always ends here.
 void leave_program() {
   pictures::show_exit_picture();
-  platform::set_video_mode(state().saved_video_mode);
+  platform::set_video_mode(core::state().saved_video_mode);
   platform::exit_program(status_normal_end);
 }
 
 void reset_program() {
-  reset_state();
-  reset_storage();
-  reset_screen_state();
+  core::reset_state();
+  core::reset_storage();
+  core::reset_screen_state();
   program_state = ProgramState{};
   editor::reset_zoom_state();
-  editor::reset_menu_state();
+  program::reset_menu_state();
   editor::reset_colour_tools_state();
   buffer::reset_repair_state();
   files::reset_file_dialogs_state();
 }
 
-}  // namespace core
+}  // namespace program

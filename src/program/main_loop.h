@@ -1,7 +1,7 @@
 // The program's entry and exit.
 #pragma once
 
-namespace core {
+namespace program {
 
 // Start-up, the title picture and the main loop; returns the exit status when the
 // program ends (exit_program unwinds to here).
@@ -15,4 +15,4 @@ void main_loop_pass();
 // is not touched).
 void reset_program();
 
-}  // namespace core
+}  // namespace program

@@ -1,6 +1,6 @@
 // The keyboard commands of the editor screen: one keystroke, tested against the rows of
 // the key table from top to bottom; the first row whose key and condition hold runs.
-#include "core/keys.h"
+#include "program/key_table.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
-namespace core {
+namespace program {
 
 namespace {
 
@@ -50,19 +50,19 @@ bool always() {
   return true;
 }
 bool picture_loaded() {
-  return state().picture_loaded == 1;
+  return core::state().picture_loaded == 1;
 }
 bool repair_off() {
-  return state().repair_mode == 0;
+  return core::state().repair_mode == 0;
 }
 bool repair_on() {
-  return state().repair_mode == 1;
+  return core::state().repair_mode == 1;
 }
 bool objects_present() {
-  return state().object_count > 0;
+  return core::state().object_count > 0;
 }
 bool insert_allowed() {
-  return bytes_used() > 0 && state().repair_mode == 0;
+  return core::bytes_used() > 0 && core::state().repair_mode == 0;
 }
 
 // Commands that come with the picture view, the palette and font editors and the help
@@ -93,37 +93,37 @@ PcxName enter_pcx_name() {
 void export_pcx() {}
 
 void back_to_editor() {
-  clear_bottom_band();
+  core::clear_bottom_band();
   buffer::redraw_strip();
 }
 
 // The frame around the PCX export: the name, the disk, the export, then one report.
 void pcx_export_frame() {
-  draw_message_box();
-  print_text(22, 18, "Insetrt name of PCX");
+  core::draw_message_box();
+  core::print_text(22, 18, "Insetrt name of PCX");
   const PcxName name = enter_pcx_name();
   if (name == PcxName::accepted) {
     if (files::check_disk_ready() == files::DiskCheck::aborted) {
       back_to_editor();
       return;
     }
-    std::fill_n(storage().picture.begin(), platform::screen_bytes, std::uint8_t{0});
+    std::fill_n(core::storage().picture.begin(), platform::screen_bytes, std::uint8_t{0});
     export_pcx();
   }
   if (pcx_reports.error == 1) {
     pcx_reports.error = 0;
     platform::mouse_hide();
-    draw_message_box();
+    core::draw_message_box();
     platform::beep();
-    print_text(22, 24, "ERROR !");
+    core::print_text(22, 24, "ERROR !");
     platform::mouse_show();
-    pause_times(4);
+    core::pause_times(4);
   } else if (pcx_reports.name_cancelled == 1) {
     pcx_reports = PcxReports{};
   } else {
-    show_message(17, "OBJECT SAVED TO PCX.");
-    pause_times(5);
-    state().picture_loaded = 0;
+    core::show_message(17, "OBJECT SAVED TO PCX.");
+    core::pause_times(5);
+    core::state().picture_loaded = 0;
   }
   back_to_editor();
 }
@@ -132,9 +132,9 @@ void pcx_export_frame() {
 // The pointer stays hidden until the strip is back.
 void set_mouse_speed(std::string_view text, int column, int mickeys) {
   platform::mouse_hide();
-  draw_message_box();
-  print_text(22, column, text);
-  pause_times(4);
+  core::draw_message_box();
+  core::print_text(22, column, text);
+  core::pause_times(4);
   back_to_editor();
   platform::mouse_show();
   platform::mouse_set_ratio(mickeys, mickeys);
@@ -154,12 +154,12 @@ void slow_mouse() {
 // pause once and redraw even when that object is highlighted already. The highlighted
 // object is a byte: Home's 255 steps on to 0.
 void highlight_last_object() {
-  state().highlighted_object = static_cast<std::uint8_t>(state().object_count - 2);
+  core::state().highlighted_object = static_cast<std::uint8_t>(core::state().object_count - 2);
   buffer::next_object();
 }
 
 void highlight_first_object() {
-  state().highlighted_object = 255;
+  core::state().highlighted_object = 255;
   buffer::next_object();
 }
 
@@ -214,4 +214,4 @@ void key_dispatch() {
   }
 }
 
-}  // namespace core
+}  // namespace program

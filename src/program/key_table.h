@@ -1,9 +1,9 @@
 // The keyboard commands of the editor screen.
 #pragma once
 
-namespace core {
+namespace program {
 
 // Takes one waiting keystroke and runs the command it names.
 void key_dispatch();
 
-}  // namespace core
+}  // namespace program

@@ -1,6 +1,6 @@
 // The menu pass: which click becomes which command, in which order, under which
 // condition, through the whole program.
-#include "editor/menu.h"
+#include "program/menu_pass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The nine object sizes, by size index 1..9.
 #pragma once
 
-namespace editor {
+namespace core {
 
 struct ObjectSize {
   int width;
@@ -20,4 +20,4 @@ constexpr int record_length(int size_index) {
   return 2 + object_size(size_index).width * object_size(size_index).height;
 }
 
-}  // namespace editor
+}  // namespace core
