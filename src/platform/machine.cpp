@@ -59,7 +59,7 @@ std::uint8_t pointer_over(const PointerMask& screen_mask, const PointerMask& cur
                           int column, int row, std::uint8_t pixel) {
   const std::uint16_t bit = static_cast<std::uint16_t>(0x8000u >> column);
   const std::uint8_t and_byte = (screen_mask[row] & bit) ? 0xFF : 0x00;
-  const std::uint8_t xor_byte = (cursor_mask[row] & bit) ? 0xFF : 0x00;
+  const std::uint8_t xor_byte = (cursor_mask[row] & bit) ? pointer_xor_colour : 0x00;
   return static_cast<std::uint8_t>((pixel & and_byte) ^ xor_byte);
 }
 

@@ -122,8 +122,12 @@ struct PointerPlace {
   int top;
 };
 PointerPlace pointer_place(const MouseDriver& mouse);
+// The graphics pointer of the 256-colour mode: a set bit of the screen mask keeps the
+// pixel (AND 0xFF), a clear one clears it (AND 0x00); a set bit of the cursor mask then
+// flips the low four bits (XOR 0x0F), so the pointer shows in colour 15 over colour 0.
+constexpr std::uint8_t pointer_xor_colour = 0x0F;
 // The colour index that the pointer makes of a pixel under its shape at (column, row):
-// (pixel AND screen mask) XOR cursor mask, each mask bit standing for a whole byte.
+// (pixel AND screen mask) XOR cursor mask, each mask bit widened as above.
 std::uint8_t pointer_over(const PointerMask& screen_mask, const PointerMask& cursor_mask,
                           int column, int row, std::uint8_t pixel);
 // The 8-bit value of a 6-bit DAC component.

@@ -165,8 +165,8 @@ class PointerTest : public MouseTest {
     screen_mask.fill(0xFFFF);
     cursor_mask.fill(0x0000);
     screen_mask[0] = 0x3FFF;  // row 0: AND 0 at columns 0 and 1
-    cursor_mask[0] = 0x4000;  // column 1 XOR FF
-    cursor_mask[1] = 0x8000;  // row 1 column 0: AND FF, XOR FF
+    cursor_mask[0] = 0x4000;  // column 1 XOR 0F
+    cursor_mask[1] = 0x8000;  // row 1 column 0: AND FF, XOR 0F
     platform::mouse_set_pointer(screen_mask, cursor_mask, 1, 1);
     std::fill_n(platform::video_memory(), platform::screen_bytes, 0x5A);
     platform::mouse_move_to(2 * 101, 51);  // hot spot 1,1: the shape starts at 100,50
@@ -184,8 +184,8 @@ TEST_F(PointerTest, ShownPointerIsComposedIntoThePictureButNeverIntoVideoMemory)
   platform::mouse_show();
   platform::render_screen(out);
   EXPECT_EQ(shown(100, 50), colour(0x00));         // AND 0, XOR 0
-  EXPECT_EQ(shown(101, 50), colour(0xFF));         // AND 0, XOR FF
-  EXPECT_EQ(shown(100, 51), colour(0x5A ^ 0xFF));  // AND FF, XOR FF
+  EXPECT_EQ(shown(101, 50), colour(0x0F));         // AND 0, XOR 0F
+  EXPECT_EQ(shown(100, 51), colour(0x5A ^ 0x0F));  // AND FF, XOR 0F
   EXPECT_EQ(shown(101, 51), colour(0x5A));         // AND FF, XOR 0
   EXPECT_EQ(shown(99, 50), colour(0x5A));
   for (int y = 50; y < 52; ++y) {
@@ -217,8 +217,8 @@ TEST_F(PointerTest, PointerAtTheEdgeIsClipped) {
   platform::mouse_move_to(639, 199);
   platform::render_screen(out);
   EXPECT_EQ(shown(318, 198), colour(0x00));
-  EXPECT_EQ(shown(319, 198), colour(0xFF));
-  EXPECT_EQ(shown(318, 199), colour(0x5A ^ 0xFF));
+  EXPECT_EQ(shown(319, 198), colour(0x0F));
+  EXPECT_EQ(shown(318, 199), colour(0x5A ^ 0x0F));
 }
 
 }  // namespace
