@@ -98,11 +98,6 @@ class Player : public testing_support::EditorScript {
           .frames(1);
     }
   }
-  // For scripts that end in follow mode, whose pointer is hidden.
-  void run_to_the_end() {
-    script().frames(3).end();
-    ASSERT_EQ(harness.run(), 0);
-  }
 };
 
 // The screen of the player: texts, numbers and the speed button at the wait of 5, the
@@ -401,7 +396,7 @@ TEST_P(Leaving, GivesBackTheEditorScreenAndTheBuffer) {
   const std::vector<std::uint8_t> screen_after = whole_screen();
   const auto differing =
       std::mismatch(screen_after.begin(), screen_after.end(), screen_before.begin());
-  EXPECT_EQ(differing.first, screen_after.end())
+  EXPECT_TRUE(differing.first == screen_after.end())
       << "first differing pixel at offset " << (differing.first - screen_after.begin());
   EXPECT_EQ(object_buffer(), buffer_before);
   EXPECT_EQ(core::state().object_count, 4);
