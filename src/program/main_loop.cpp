@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "anim/animation_player.h"
 #include "buffer/repair.h"
 #include "core/cp437.h"
 #include "core/screen.h"
@@ -230,6 +231,7 @@ void reset_program() {
   editor::reset_colour_tools_state();
   buffer::reset_repair_state();
   files::reset_file_dialogs_state();
+  anim::reset_animation_state();
 }
 
 }  // namespace program
