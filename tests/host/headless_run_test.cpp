@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/video.h"
@@ -89,6 +91,63 @@ TEST(HeadlessRun, ShotAndDumpShowTheScreenAsTheProgramLeftIt) {
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+// The editor's pointer as a user sees it in a shot: '#' colour 15 (white in the
+// standard palette), '.' colour 0 (black), a blank the picture under it. The outline
+// shows over the black of an empty object as well as over the frame around it.
+constexpr const char* pointer_look[16] = {
+    "##              ", "####            ", " #..##          ", " #....##        ",
+    "  #....##       ", "  #....#.#      ", "   #..##..#     ", "   #.#..#..#    ",
+    "    #.#..#..#   ", "     #.#..#..#  ", "      #.#..#..# ", "       #.#..#.# ",
+    "        #.#..#  ", "         #.##   ", "          ##    ", "                ",
+};
+
+TEST(HeadlessRun, ThePointerShowsInWhiteOverTheEmptyObjectAndOverTheFrame) {
+  struct Place {
+    const char* name;
+    int x;
+    int y;
+    std::uint8_t under;
+  };
+  const Place places[] = {{"zoom", 40, 40, 0}, {"frame", 129, 10, core::frame_color}};
+  testing_support::Harness harness;
+  for (const Place& place : places) {
+    const std::string file = std::string(place.name) + ".png";
+    harness.script().move(place.x, place.y).frames(3).call([file] {
+      ASSERT_TRUE(host::write_screenshot(file.c_str()));
+    });
+  }
+  harness.run();
+
+  const platform::Vga& vga = platform::machine().vga;
+  const auto rgb_of = [&vga](std::uint8_t index) {
+    return std::array<std::uint8_t, 3>{platform::dac_to_8bit(vga.dac[index * 3u]),
+                                       platform::dac_to_8bit(vga.dac[index * 3u + 1]),
+                                       platform::dac_to_8bit(vga.dac[index * 3u + 2])};
+  };
+  ASSERT_EQ(rgb_of(15), (std::array<std::uint8_t, 3>{255, 255, 255}));
+  ASSERT_EQ(rgb_of(0), (std::array<std::uint8_t, 3>{0, 0, 0}));
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    const Picture shot = read_png(harness.directory() / (std::string(place.name) + ".png"));
+    ASSERT_EQ(shot.width, 320);
+    int wrong = 0;
+    std::string first_wrong;
+    for (int row = 0; row < 16; ++row) {
+      for (int column = 0; column < 16; ++column) {
+        const int x = place.x + column;
+        const int y = place.y + row;
+        ASSERT_EQ(platform::pixel(x, y), place.under) << "the screen under the pointer";
+        const char look = pointer_look[row][column];
+        const std::uint8_t index = look == '#' ? 15 : look == '.' ? 0 : place.under;
+        const std::uint8_t* shown = &shot.rgb[static_cast<std::size_t>((y * 320 + x) * 3)];
+        if (std::array<std::uint8_t, 3>{shown[0], shown[1], shown[2]} == rgb_of(index)) continue;
+        if (wrong++ == 0) first_wrong = std::to_string(column) + "," + std::to_string(row);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "the first at " << first_wrong << " of the pointer's shape";
+  }
 }
 
 TEST(HeadlessRun, TheSameScriptGivesTheSameScreen) {
