@@ -180,7 +180,7 @@ TEST(HeadlessRun, AScriptErrorStopsBeforeTheProgramStarts) {
   const int status = run_script(harness, "dump early.bin\nframes 2\nclick middle 1 1\n");
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 2);
-  EXPECT_NE(printed.find("script:3: bad button 'middle'"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("test.script:3: bad button 'middle'"), std::string::npos) << printed;
   EXPECT_EQ(platform::machine().vga.mode, platform::mode_text) << "the program never started";
   EXPECT_FALSE(harness.file_exists("early.bin"));
 }
@@ -198,7 +198,7 @@ TEST(HeadlessRun, AFileThatCannotBeWrittenFailsTheRun) {
   const int status = run_script(harness, "frames 2\nshot no/such/dir.png\ndump fine.bin\n");
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 2);
-  EXPECT_NE(printed.find("script:2: cannot write no/such/dir.png"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("test.script:2: cannot write no/such/dir.png"), std::string::npos) << printed;
   EXPECT_EQ(harness.read_file("fine.bin").size(), dump_bytes) << "the run went on";
 }
 
