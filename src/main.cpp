@@ -10,6 +10,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 #ifdef VGASPRITE_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
   platform::machine().dos.program_data_directories = program_data_directories();
   const int status = options->mode == Mode::headless ? host::run_script_file(options->script)
                                                      : run_window(*options);
+  platform::end_terminal_line();
   std::fflush(stdout);
   return status;
 }

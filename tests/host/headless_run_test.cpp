@@ -198,7 +198,8 @@ TEST(HeadlessRun, AFileThatCannotBeWrittenFailsTheRun) {
   const int status = run_script(harness, "frames 2\nshot no/such/dir.png\ndump fine.bin\n");
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 2);
-  EXPECT_NE(printed.find("test.script:2: cannot write no/such/dir.png"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("test.script:2: cannot write no/such/dir.png"), std::string::npos)
+      << printed;
   EXPECT_EQ(harness.read_file("fine.bin").size(), dump_bytes) << "the run went on";
 }
 
@@ -217,6 +218,22 @@ TEST(Command, RunsAScriptHeadlessWithTheExitPictureOfTheInstallation) {
   harness.write_file("test.script", std::vector<std::uint8_t>(script.begin(), script.end()));
   EXPECT_EQ(run_command(harness, "--headless --script test.script"), 0);
   EXPECT_EQ(harness.read_file("screen.bin").size(), dump_bytes);
+}
+
+// A start-up check that fails prints its message on the terminal; the program's end
+// puts the line feed after it that the message itself lacks.
+TEST(Command, AFailedStartUpLeavesTheTerminalOnAFreshLine) {
+  testing_support::Harness harness;
+  harness.write_file("dorn.pcp", {'n', 'o'});
+  harness.write_file("test.script", {'f', 'r', 'a', 'm', 'e', 's', ' ', '9', '\n'});
+  const std::string command = "cd '" + harness.directory().string() +
+                              "' && '" VGASPRITE_BINARY
+                              "' --headless --script test.script > printed.txt 2>/dev/null";
+  const int result = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(result));
+  EXPECT_EQ(WEXITSTATUS(result), 1);
+  const std::vector<std::uint8_t> printed = harness.read_file("printed.txt");
+  EXPECT_EQ(std::string(printed.begin(), printed.end()), "Program is not complete.\n");
 }
 
 TEST(Command, OptionsAreChecked) {
