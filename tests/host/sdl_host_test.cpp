@@ -152,6 +152,23 @@ TEST(WindowScale, DefaultIsTheLargestThatFitsButAtLeastThree) {
   }
 }
 
+TEST(WindowScale, AScaleAskedForGivesWayToTheLargestThatFits) {
+  struct Case {
+    int asked, width, height;
+    Aspect aspect;
+    int scale;
+  };
+  const Case cases[] = {
+      {3, 1280, 992, Aspect::square, 3}, {4, 1280, 992, Aspect::square, 4},
+      {5, 1280, 992, Aspect::square, 4}, {32, 2560, 1408, Aspect::four_to_three, 5},
+      {2, 300, 150, Aspect::square, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::sdl::fitting_window_scale(c.asked, c.width, c.height, c.aspect), c.scale)
+        << c.asked << " on " << c.width << "x" << c.height;
+  }
+}
+
 TEST(WindowScale, LayoutCentresThePictureAndShrinksToFit) {
   struct Case {
     int surface_width, surface_height, wanted;

@@ -423,13 +423,22 @@ void WindowHost::end_if_closed() const {
 void WindowHost::open_window() {
   full_redraw_ = true;
   if (window_ != nullptr) return;
+  SDL_Rect bounds{0, 0, 0, 0};
+  const bool bounds_known = SDL_GetDisplayUsableBounds(0, &bounds) == 0;
+  const int usable_height = bounds.h - title_bar_allowance;
   if (options_.scale > 0) {
-    window_scale_ = options_.scale;
-  } else {
-    SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
-      window_scale_ = default_window_scale(bounds.w, bounds.h - title_bar_allowance, aspect_);
+    // A window larger than the screen cannot be used; full screen fits itself.
+    if (bounds_known && screen_ == Screen::windowed) {
+      const int fitting = fitting_window_scale(options_.scale, bounds.w, usable_height, aspect_);
+      if (fitting < options_.scale) {
+        std::fprintf(stderr, "vgasprite: --scale %d does not fit the screen; using %d\n",
+                     options_.scale, fitting);
+        options_.scale = fitting;
+      }
     }
+    window_scale_ = options_.scale;
+  } else if (bounds_known) {
+    window_scale_ = default_window_scale(bounds.w, usable_height, aspect_);
   }
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (screen_ == Screen::fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
