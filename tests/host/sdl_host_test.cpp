@@ -152,6 +152,23 @@ TEST(WindowScale, DefaultIsTheLargestThatFitsButAtLeastThree) {
   }
 }
 
+TEST(WindowScale, AScaleAskedForGivesWayToTheLargestThatFits) {
+  struct Case {
+    int asked, width, height;
+    Aspect aspect;
+    int scale;
+  };
+  const Case cases[] = {
+      {3, 1280, 992, Aspect::square, 3}, {4, 1280, 992, Aspect::square, 4},
+      {5, 1280, 992, Aspect::square, 4}, {32, 2560, 1408, Aspect::four_to_three, 5},
+      {2, 300, 150, Aspect::square, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::sdl::fitting_window_scale(c.asked, c.width, c.height, c.aspect), c.scale)
+        << c.asked << " on " << c.width << "x" << c.height;
+  }
+}
+
 TEST(WindowScale, LayoutCentresThePictureAndShrinksToFit) {
   struct Case {
     int surface_width, surface_height, wanted;
@@ -665,6 +682,82 @@ TEST_F(WindowRun, DraggingPaintsTheCellsUnderThePointer) {
   for (const auto& [c, r] : cells) expected[static_cast<std::size_t>(r * 32 + c)] = 9;
   EXPECT_EQ(testing_support::preview_pixels(9), expected);
   EXPECT_TRUE(editor_testing::images_agree(0));
+}
+
+SDL_Event key_event(SDL_Scancode code, Uint16 modifiers) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = code;
+  event.key.keysym.mod = modifiers;
+  return event;
+}
+
+SDL_Event relative_motion(int mickeys_x, int mickeys_y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.xrel = mickeys_x;
+  event.motion.yrel = mickeys_y;
+  return event;
+}
+
+SDL_Event quit_event() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  return event;
+}
+
+// A key the editor screen ignores, first, for a title picture that waits for a key.
+SDL_Event ignored_key() {
+  return key_event(SDL_SCANCODE_Q, KMOD_NONE);
+}
+
+// Ctrl+F10 is the window's: were it typed on the PC, it would answer the EXIT question
+// with "no". Capturing and releasing the mouse leaves the question waiting for its y.
+TEST_F(WindowRun, CtrlF10SwitchesTheMouseAndNeverReachesThePc) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  PlayedEvents played;
+  played.events = {ignored_key(),
+                   pointer_event(SDL_MOUSEMOTION, 210, 20),
+                   pointer_event(SDL_MOUSEBUTTONDOWN, 210, 20),
+                   pointer_event(SDL_MOUSEBUTTONUP, 210, 20),
+                   key_event(SDL_SCANCODE_F10, KMOD_LCTRL),
+                   key_event(SDL_SCANCODE_F10, KMOD_RCTRL),
+                   key_event(SDL_SCANCODE_Y, KMOD_NONE),
+                   key_event(SDL_SCANCODE_X, KMOD_NONE),  // ends the exit picture
+                   quit_event()};  // only reached when the question was not answered
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_event, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale}), 0);
+  EXPECT_EQ(platform::machine().vga.mode, platform::mode_text) << "left through EXIT and y";
+}
+
+// Captured, the host's motion reaches the driver as mickeys: 40 of them move the pointer
+// 32 units after F2 (10 mickeys per 8 units) and 8 units, a quarter, after F4 (40). The
+// first motion goes right, the second up, so the end position shows both. The pointer
+// starts at x 190, y 167. Each speed key shows its message for a good half second.
+TEST_F(WindowRun, CapturedTheSpeedKeysSetHowFarTheSameMotionGoes) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  const SDL_Event idle{.type = SDL_USEREVENT};
+  PlayedEvents played;
+  played.events = {ignored_key(), key_event(SDL_SCANCODE_F2, KMOD_NONE)};
+  played.events.insert(played.events.end(), 6, idle);
+  played.events.push_back(relative_motion(40, 0));
+  played.events.push_back(key_event(SDL_SCANCODE_F4, KMOD_NONE));
+  played.events.insert(played.events.end(), 6, idle);
+  played.events.push_back(relative_motion(0, -40));
+  played.events.push_back(quit_event());
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_event, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale, .capture = true}), 0);
+  ASSERT_EQ(played.next, played.events.size());
+  EXPECT_EQ(platform::machine().mouse.ratio_y, 40);
+  EXPECT_EQ(platform::machine().mouse.x, 190 + 32);
+  EXPECT_EQ(platform::machine().mouse.y, 167 - 8);
 }
 
 }  // namespace
