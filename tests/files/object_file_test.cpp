@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,38 @@ TEST_F(SaveObjectFile, WithoutTerminatorSaysErrorAndCreatesNoFile) {
 
   EXPECT_EQ(listing(), before);
   EXPECT_EQ(harness.beeps(), beeps + 1);
+}
+
+// SAVE writes the trailer behind the terminator inside the object buffer. A terminator
+// so late that the trailer would not fit there is refused before anything is written:
+// 41,226 is the first such offset (its last palette byte would land one past the
+// buffer), 41,999 the last offset the search looks at.
+TEST(SaveObjectFileRefuses, ATerminatorWithoutRoomForTheTrailer) {
+  for (const std::size_t terminator : {std::size_t{41226}, std::size_t{41999}}) {
+    SCOPED_TRACE(terminator);
+    files_testing::ScriptChecks checks;
+    testing_support::Harness harness;
+    expect_message_at(checks, harness.script(), 24, "ERROR !");
+    files_testing::attach_editor_screen(harness);
+    auto& buffer = core::storage().object_buffer;
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    buffer[terminator] = core::buffer_terminator;
+    core::state().object_count = 9;
+    core::state().bytes_used = 0x4142;
+    const std::uint8_t white[3] = {63, 63, 63};
+    platform::set_palette_block(255, 1, white);
+    set_typed_name("LATE");
+    const auto before = std::make_unique<core::Storage>(core::storage());
+    const std::vector<std::string> listing = files_testing::directory_names(harness.directory());
+    const std::uint64_t beeps = harness.beeps();
+
+    files::save_object_file();
+
+    EXPECT_EQ(std::memcmp(before.get(), &core::storage(), sizeof(core::Storage)), 0)
+        << "nothing is written, in the buffer or past it";
+    EXPECT_EQ(files_testing::directory_names(harness.directory()), listing);
+    EXPECT_EQ(harness.beeps(), beeps + 1);
+  }
 }
 
 TEST_F(SaveObjectFile, OneSixteenBySixteenObjectByteForByte) {

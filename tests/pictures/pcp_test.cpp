@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "pictures/pcp_packer.h"
 #include "pictures/pcp_stream.h"
 #include "support/case_name.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -285,6 +287,21 @@ TEST(Damaged, AStreamLongerThanTheWorkAreaAllowsIsNotRead) {
   EXPECT_EQ(unpacking.result.status, Unpacked::not_read);
   EXPECT_TRUE(std::all_of(unpacking.area->begin(), unpacking.area->end(),
                           [](std::uint8_t byte) { return byte == untouched; }));
+}
+
+// The same limit for a file: the reader must not place it below the start of the work
+// area. The area stands inside a larger block, so a read that went outside it shows.
+TEST(Damaged, AFileLongerThanTheWorkAreaAllowsIsNotRead) {
+  testing_support::Harness harness;
+  harness.write_file("BIG.PCP", repeat(0, pictures::pcp_stream_end + 1));
+  constexpr std::size_t margin = 4096;
+  std::vector<std::uint8_t> block(margin + pictures::pcp_work_area_bytes + margin, untouched);
+  const std::span<std::uint8_t, pictures::pcp_work_area_bytes> area(block.data() + margin,
+                                                                    pictures::pcp_work_area_bytes);
+
+  EXPECT_EQ(pictures::unpack_pcp("BIG.PCP", area).status, Unpacked::not_read);
+  EXPECT_TRUE(
+      std::all_of(block.begin(), block.end(), [](std::uint8_t b) { return b == untouched; }));
 }
 
 // The packer.
