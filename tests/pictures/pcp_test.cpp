@@ -142,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"DistanceFieldAcrossThreeBytes",
                  [] {
                    Prepared prepared = distance_field_at_last_bit();
+                   // Two bits of kind and three of k come before the distance field.
+                   EXPECT_EQ((prepared.stream.bit_length() + 5) % 8, 7u)
+                       << "the distance field begins at the last bit of a byte";
                    return prepared.stream.copy(7, static_cast<int>(prepared.output) - 2035, 0);
                  },
                  [] {
@@ -149,11 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
                    return join({{'A'}, repeat('B', 2099), repeat('C', filler), {'A', 'B'}});
                  }()}),
     testing_support::case_name<CodeCase>);
-
-TEST(Codes, DistanceFieldReallySpansThreeBytes) {
-  const Prepared prepared = distance_field_at_last_bit();
-  EXPECT_EQ((prepared.stream.bit_length() + 5) % 8, 7u);
-}
 
 // The end of the stream: no end code, spare bits never taken for a code.
 
