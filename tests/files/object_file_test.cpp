@@ -30,15 +30,19 @@ using testing_support::text_shows;
 // Puts the file's contents into the object buffer, its fields and the display, as a
 // successful LOAD would, without going through LOAD.
 void put_in_buffer(const std::vector<std::uint8_t>& file) {
+  using namespace files_testing;
   auto& buffer = core::storage().object_buffer;
   std::copy(file.begin(), file.end(), buffer.begin());
   const std::size_t n = file.size();
+  const auto word_at = [&file](std::size_t offset) {
+    return static_cast<std::uint16_t>(file[offset] | (file[offset + 1] << 8));
+  };
   core::EditorState& state = core::state();
-  state.object_count = file[n - 774];
-  state.highlighted_object = file[n - 773];
-  state.bytes_used = static_cast<std::uint16_t>(file[n - 772] | (file[n - 771] << 8));
-  state.spare_word = static_cast<std::uint16_t>(file[n - 770] | (file[n - 769] << 8));
-  platform::set_palette_block(0, 256, file.data() + n - 768);
+  state.object_count = file[count_offset(n)];
+  state.highlighted_object = file[highlighted_offset(n)];
+  state.bytes_used = word_at(bytes_used_offset(n));
+  state.spare_word = word_at(spare_word_offset(n));
+  platform::set_palette_block(0, 256, file.data() + palette_offset(n));
 }
 
 // The message the test expects at row 22 once the routine has shown it.
@@ -72,8 +76,8 @@ TEST_F(LoadObjectFile, TakesRecordsFieldsAndPaletteButNotThePaletteBuffer) {
   EXPECT_EQ(core::state().highlighted_object, 1);
   EXPECT_EQ(core::state().bytes_used, 258 + 1026);
   EXPECT_EQ(core::state().spare_word, 0x1234);
-  EXPECT_TRUE(
-      std::equal(good_file.end() - 768, good_file.end(), platform::machine().vga.dac.begin()));
+  EXPECT_TRUE(std::equal(good_file.begin() + files_testing::palette_offset(good_file.size()),
+                         good_file.end(), platform::machine().vga.dac.begin()));
   EXPECT_TRUE(std::all_of(core::storage().palette.begin(), core::storage().palette.end(),
                           [](std::uint8_t b) { return b == 33; }));
   EXPECT_EQ(harness.beeps(), beeps);
