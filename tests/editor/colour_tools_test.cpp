@@ -30,6 +30,7 @@ using testing_support::area_is;
 using testing_support::cell;
 using testing_support::clr_item;
 using testing_support::get_color_item;
+using testing_support::PrintTo;
 using testing_support::size_item;
 using testing_support::Spot;
 using testing_support::swatch;

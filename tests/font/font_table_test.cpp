@@ -12,11 +12,13 @@
 
 #include "core/storage.h"
 #include "data/pc_tables.h"
+#include "support/case_name.h"
 #include "support/sha256.h"
 
 namespace {
 
 using Rows = std::array<std::uint8_t, 8>;
+using testing_support::PrintTo;
 
 Rows rows_of(std::span<const std::uint8_t> table, int code) {
   Rows rows{};
@@ -61,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"Picture237",   237, {0xFF, 0xFF, 0x38, 0x38, 0x38, 0x38, 0x18, 0x08}, {0x06, 0x0C, 0x7E, 0xDB, 0xDB, 0x7E, 0x60, 0xC0}},
         GlyphCase{"Picture246",   246, {0xFF, 0x04, 0x04, 0x04, 0xFF, 0x20, 0x20, 0x20}, {0x30, 0x30, 0x00, 0xFC, 0x00, 0x30, 0x30, 0x00}},
         GlyphCase{"Picture254",   254, {0x3C, 0x42, 0x81, 0xFF, 0xFF, 0x81, 0x42, 0x3C}, {0x00, 0x00, 0x3C, 0x3C, 0x3C, 0x3C, 0x00, 0x00}}),
-    [](const ::testing::TestParamInfo<GlyphCase>& instance) { return std::string(instance.param.name); });
+    testing_support::case_name<GlyphCase>);
 // clang-format on
 
 TEST(InitialFont, EveryOtherCharacterIsTheRomFont) {

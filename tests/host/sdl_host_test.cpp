@@ -23,6 +23,7 @@
 #include "host/sdl/screen_view.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/case_name.h"
 #include "support/editor_screen.h"
 #include "support/harness.h"
 
@@ -33,6 +34,7 @@ using host::sdl::Layout;
 using host::sdl::Picture;
 using host::sdl::Point;
 using host::sdl::Rect;
+using testing_support::PrintTo;
 
 // --- Keys ------------------------------------------------------------------------------
 
@@ -62,6 +64,7 @@ constexpr Uint16 caps = KMOD_CAPS;
 constexpr Uint16 num = KMOD_NUM;
 
 // clang-format off
+// The modifiers and the locks on a few keys; every key alone follows below.
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTable,
     testing::Values(
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlC", SDL_SCANCODE_C, ctrl, 0x2E03},
         KeyCase{"CtrlBreak", SDL_SCANCODE_PAUSE, ctrl, 0x0000},
         KeyCase{"PauseAlone", SDL_SCANCODE_PAUSE, none, std::nullopt},
-        // Keys with a character of their own.
+        // Space keeps its character with Ctrl.
         KeyCase{"CtrlSpace", SDL_SCANCODE_SPACE, ctrl, 0x3920},
         // Digits and punctuation with their shifted forms.
         KeyCase{"ShiftOne", SDL_SCANCODE_1, shift, 0x0221},
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys that store nothing.
         KeyCase{"ShiftAlone", SDL_SCANCODE_LSHIFT, shift, std::nullopt},
         KeyCase{"Windows", SDL_SCANCODE_LGUI, none, std::nullopt}),
-    [](const testing::TestParamInfo<KeyCase>& key_case) { return std::string(key_case.param.name); });
+    testing_support::case_name<KeyCase>);
 
 // Every key of the map once, alone; the keypad with Num Lock, so that its digits tell
 // its keys apart. Rows of the US keyboard from the top.
@@ -200,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER,       num,  0x1C0D},
         KeyCase{"Keypad0",     SDL_SCANCODE_KP_0,           num,  0x5230},
         KeyCase{"KeypadPeriod", SDL_SCANCODE_KP_PERIOD,      num,  0x532E}),
-    [](const testing::TestParamInfo<KeyCase>& key_case) { return std::string(key_case.param.name); });
+    testing_support::case_name<KeyCase>);
 // clang-format on
 
 // --- Scale and letterbox ---------------------------------------------------------------
@@ -611,9 +614,7 @@ INSTANTIATE_TEST_SUITE_P(
             {0, Heard::press_left, left}, {10, Heard::press_left, left},
             {40, Heard::release_left, 0}, {50, Heard::release_left, 0},
             {60, Heard::press_left, 0}, {75, Heard::look, left}}}),
-    [](const testing::TestParamInfo<ButtonCase>& button_case) {
-      return std::string(button_case.param.name);
-    });
+    testing_support::case_name<ButtonCase>);
 // clang-format on
 
 TEST(ButtonTiming, HeldCountsTheChangesStillWaiting) {

@@ -26,6 +26,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using pictures::Unpacked;
 using pictures_testing::PcpStream;
+using testing_support::PrintTo;
 
 constexpr std::uint8_t untouched = 0xEE;
 

@@ -23,6 +23,7 @@ namespace {
 using buffer_testing::objects_of_size;
 using buffer_testing::store_objects;
 using testing_support::area_is;
+using testing_support::PrintTo;
 using testing_support::repair_item;
 using testing_support::text_shows;
 

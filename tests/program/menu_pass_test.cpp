@@ -35,6 +35,7 @@ using testing_support::ins_item;
 using testing_support::load_item;
 using testing_support::next_item;
 using testing_support::preview_item;
+using testing_support::PrintTo;
 using testing_support::put_item;
 using testing_support::repair_item;
 using testing_support::right_arrow_item;
