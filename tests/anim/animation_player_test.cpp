@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer/fixture.h"
 #include "buffer/strip.h"
 #include "core/cp437.h"
 #include "core/state.h"
@@ -29,7 +30,6 @@ using testing_support::anim_item;
 using testing_support::cell_shows;
 using testing_support::del_item;
 using testing_support::Spot;
-using testing_support::store_filled_objects;
 using testing_support::text_shows;
 using testing_support::whole_screen;
 
@@ -59,6 +59,15 @@ anim::AnimationState& animation() {
 
 int position_of(int x, int y) {
   return y * platform::screen_width + x;
+}
+
+// count 16 x 16 objects in the object buffer, object k filled with colour k + 1.
+void store_filled_objects(int count, int highlighted) {
+  std::vector<buffer_testing::Object> objects;
+  for (int k = 0; k < count; ++k) {
+    objects.push_back({1, std::vector<std::uint8_t>(16 * 16, static_cast<std::uint8_t>(k + 1))});
+  }
+  buffer_testing::store_objects(objects, highlighted);
 }
 
 // The objects of store_filled_objects are filled with their number + 1.

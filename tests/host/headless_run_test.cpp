@@ -1,12 +1,12 @@
 // The script command end to end: the program runs headless, and shot and dump show
 // what it put on the screen.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,31 +14,12 @@
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/golden.h"
 #include "support/harness.h"
 
 namespace {
 
 constexpr std::size_t dump_bytes = 64000 + 768 + 2048;
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-};
-
-Picture read_png(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    picture = Picture{static_cast<int>(image.width), static_cast<int>(image.height), rgb};
-  }
-  png_image_free(&image);
-  return picture;
-}
 
 // Writes the script into the harness's directory and runs it as the command does.
 int run_script(testing_support::Harness& harness, const std::string& text) {
@@ -72,9 +53,10 @@ TEST(HeadlessRun, ShotAndDumpShowTheScreenAsTheProgramLeftIt) {
   EXPECT_TRUE(std::equal(vga.dac.begin(), vga.dac.end(), dump.begin() + 64000));
   EXPECT_TRUE(std::equal(vga.font.begin(), vga.font.end(), dump.begin() + 64000 + 768));
 
-  const Picture shot = read_png(harness.directory() / "screen.png");
-  ASSERT_EQ(shot.width, 320);
-  ASSERT_EQ(shot.height, 200);
+  std::string problem;
+  const std::optional<testing_support::ScreenPicture> shot =
+      testing_support::read_picture(harness.directory() / "screen.png", problem);
+  ASSERT_TRUE(shot) << "screen.png " << problem;
   // Every pixel is video memory through the DAC, except under the pointer.
   const int pointer_x = platform::machine().mouse.x / 2;
   const int pointer_y = platform::machine().mouse.y;
@@ -83,10 +65,10 @@ TEST(HeadlessRun, ShotAndDumpShowTheScreenAsTheProgramLeftIt) {
     for (int x = 0; x < 320; ++x) {
       if (x >= pointer_x && x < pointer_x + 16 && y >= pointer_y && y < pointer_y + 16) continue;
       const std::uint8_t index = dump[static_cast<std::size_t>(y * 320 + x)];
-      const std::uint8_t* rgb = &shot.rgb[static_cast<std::size_t>((y * 320 + x) * 3)];
+      const std::uint32_t colour = (*shot)[static_cast<std::size_t>(y * 320 + x)];
       for (int c = 0; c < 3; ++c) {
         const std::uint8_t expected = platform::dac_to_8bit(dump[64000 + index * 3u + c]);
-        if (rgb[c] != expected) ++differing;
+        if (((colour >> (16 - 8 * c)) & 0xFF) != expected) ++differing;
       }
     }
   }
@@ -130,8 +112,10 @@ TEST(HeadlessRun, ThePointerShowsInWhiteOverTheEmptyObjectAndOverTheFrame) {
   ASSERT_EQ(rgb_of(0), (std::array<std::uint8_t, 3>{0, 0, 0}));
   for (const Place& place : places) {
     SCOPED_TRACE(place.name);
-    const Picture shot = read_png(harness.directory() / (std::string(place.name) + ".png"));
-    ASSERT_EQ(shot.width, 320);
+    std::string problem;
+    const std::optional<testing_support::ScreenPicture> shot = testing_support::read_picture(
+        harness.directory() / (std::string(place.name) + ".png"), problem);
+    ASSERT_TRUE(shot) << problem;
     int wrong = 0;
     std::string first_wrong;
     for (int row = 0; row < 16; ++row) {
@@ -141,8 +125,11 @@ TEST(HeadlessRun, ThePointerShowsInWhiteOverTheEmptyObjectAndOverTheFrame) {
         ASSERT_EQ(platform::pixel(x, y), place.under) << "the screen under the pointer";
         const char look = pointer_look[row][column];
         const std::uint8_t index = look == '#' ? 15 : look == '.' ? 0 : place.under;
-        const std::uint8_t* shown = &shot.rgb[static_cast<std::size_t>((y * 320 + x) * 3)];
-        if (std::array<std::uint8_t, 3>{shown[0], shown[1], shown[2]} == rgb_of(index)) continue;
+        const std::uint32_t shown = (*shot)[static_cast<std::size_t>(y * 320 + x)];
+        const std::array<std::uint8_t, 3> rgb{static_cast<std::uint8_t>(shown >> 16),
+                                              static_cast<std::uint8_t>(shown >> 8),
+                                              static_cast<std::uint8_t>(shown)};
+        if (rgb == rgb_of(index)) continue;
         if (wrong++ == 0) first_wrong = std::to_string(column) + "," + std::to_string(row);
       }
     }
