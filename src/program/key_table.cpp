@@ -16,6 +16,8 @@
 #include "core/storage.h"
 #include "editor/mirror_slide.h"
 #include "files/disk_check.h"
+#include "font/font_editor.h"
+#include "help/help_viewer.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
@@ -65,16 +67,14 @@ bool insert_allowed() {
   return core::bytes_used() > 0 && core::state().repair_mode == 0;
 }
 
-// Commands that come with the picture view, the palette and font editors and the help
-// viewer. FIXME: each of these takes its key and does nothing until its subsystem is in.
+// Commands that come with the picture view and the palette editor. FIXME: each of these
+// takes its key and does nothing until its subsystem is in.
 void view_picture() {}
 void next_preset() {}
 void toggle_picture_palette() {}
 void take_from_picture() {}
 void load_picture() {}
-void open_font_editor() {}
 void open_palette_editor() {}
-void show_help() {}
 
 // The PCX name entry and the export itself, with their two reports, come with the PCX
 // export of the files subsystem. FIXME: until then the name entry ends as Esc ends it,
@@ -178,12 +178,12 @@ const std::array<KeyRow, 27> key_table = {{
     {scan_key(scan::f9),             repair_off,      take_from_picture},
     {scan_key(scan::f8),             always,          load_picture},
     {scan_key(scan::s),              objects_present, pcx_export_frame},
-    {scan_key(scan::f7),             always,          open_font_editor},
+    {scan_key(scan::f7),             always,          font::open_font_editor},
     {character_key(space_character), always,          open_palette_editor},
     {scan_key(scan::delete_key),     repair_off,      buffer::delete_one},
     {scan_key(scan::insert),         insert_allowed,  buffer::ins_object},
-    {scan_key(scan::f1),             always,          show_help},
-    {scan_key(scan::h),              always,          show_help},
+    {scan_key(scan::f1),             always,          help::show_help},
+    {scan_key(scan::h),              always,          help::show_help},
     {scan_key(scan::left),           always,          editor::slide_left},
     {scan_key(scan::right),          always,          editor::slide_right},
     {scan_key(scan::down),           always,          editor::slide_down},

@@ -12,6 +12,8 @@
 #include "editor/colour_tools.h"
 #include "editor/zoom.h"
 #include "files/file_dialogs.h"
+#include "font/font_editor.h"
+#include "help/help_viewer.h"
 #include "palette/palette_file.h"
 #include "pictures/exit_picture.h"
 #include "platform/platform.h"
@@ -230,6 +232,8 @@ void reset_program() {
   editor::reset_colour_tools_state();
   buffer::reset_repair_state();
   files::reset_file_dialogs_state();
+  font::reset_font_editor_state();
+  help::reset_help_viewer_state();
 }
 
 }  // namespace program
