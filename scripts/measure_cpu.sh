@@ -4,7 +4,11 @@
 # while the pointer moves over the window. Prints each as a percentage of one core,
 # for the program and for the X server.
 #
-#   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png]
+#   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png] [--open KEY] [--display N]
+#
+# --open KEY presses the key (an xdotool key name, F1 for the help, F7 for the font
+# editor) before measuring, so that the figures are those of that screen. --display N
+# takes that X display number instead of the first free one from 90 on.
 #
 # The program is taken from build/ (or from $VGASPRITE_BUILD); it runs in a temporary
 # directory with the shipped dorn.pcp.
@@ -14,12 +18,16 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VGASPRITE_BUILD:-$root/build}"
 seconds=10
 shot=""
+open_key=""
+display_number=""
 
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --shot) shot="$2"; shift 2 ;;
-    *) echo "usage: $0 [--seconds N] [--shot FILE.png]" >&2; exit 2 ;;
+    --open) open_key="$2"; shift 2 ;;
+    --display) display_number="$2"; shift 2 ;;
+    *) echo "usage: $0 [--seconds N] [--shot FILE.png] [--open KEY] [--display N]" >&2; exit 2 ;;
   esac
 done
 
@@ -60,7 +68,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display_number="$(free_display)"
+[ -n "$display_number" ] || display_number="$(free_display)"
 export DISPLAY=":$display_number"
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -90,6 +98,10 @@ xdotool mousemove --window "$window" 480 300
 sleep 2
 xdotool key x
 sleep 1
+if [ -n "$open_key" ]; then
+  xdotool key "$open_key"
+  sleep 1
+fi
 
 # Prints the CPU use of both processes over the interval while the command runs.
 measure() {
@@ -126,7 +138,7 @@ moving() {
   done
 }
 
-echo "vgasprite --scale 3 under Xvfb $DISPLAY"
+echo "vgasprite --scale 3 under Xvfb $DISPLAY${open_key:+, after the key $open_key}"
 measure "idle" idle
 measure "pointer moving" moving
 

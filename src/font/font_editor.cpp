@@ -75,10 +75,15 @@ void install_font_table() {
   platform::install_font(core::storage().font_table);
 }
 
-// Character 7 would ring the bell instead of being drawn; the empty character 0 stands
-// in for it.
+// The console acts on these codes instead of drawing them: 7 rings the bell, 8, 10 and
+// 13 move the cursor, which would put the rest of the row out of place. The empty
+// character 0 stands in for each of them.
+constexpr std::array<std::uint8_t, 4> console_controls = {7, 8, 10, 13};
+
 void print_row_character(std::uint8_t character) {
-  platform::print_char(character == 7 ? 0 : character);
+  const bool control = std::find(console_controls.begin(), console_controls.end(), character) !=
+                       console_controls.end();
+  platform::print_char(control ? 0 : character);
 }
 
 void print_blanks(int row, int column, int count) {

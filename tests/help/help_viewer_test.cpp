@@ -13,6 +13,7 @@
 #include "editor/zoom.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "support/golden.h"
 #include "support/harness.h"
 #include "support/screen_checks.h"
 
@@ -85,6 +86,7 @@ TEST_F(HelpViewer, FirstPageShowsLinesOneToTwentyFourBelowAnEmptyRow) {
   run();
   EXPECT_EQ(help::help_position(), 0);
   EXPECT_TRUE(page_shows(1, 1));
+  EXPECT_TRUE(testing_support::screen_matches("help_first_page"));
 }
 
 TEST_F(HelpViewer, OneLineDownShowsLineTwentyFiveAndThenUpDoesNothing) {

@@ -16,6 +16,7 @@
 
 #include "core/state.h"
 #include "editor/editor_view.h"
+#include "help/help_viewer.h"
 #include "host/sdl/beeper.h"
 #include "host/sdl/button_timing.h"
 #include "host/sdl/key_map.h"
@@ -665,6 +666,54 @@ TEST_F(WindowRun, DraggingPaintsTheCellsUnderThePointer) {
   for (const auto& [c, r] : cells) expected[static_cast<std::size_t>(r * 32 + c)] = 9;
   EXPECT_EQ(testing_support::preview_pixels(9), expected);
   EXPECT_TRUE(editor_testing::images_agree(0));
+}
+
+// The help viewer in the window: a burst of motion events that arrives within one
+// frame, as a fast flick of a real mouse gives, scrolls one line; a mouse that then
+// stays still scrolls nothing.
+struct PlayedBursts {
+  std::vector<std::vector<SDL_Event>> bursts;
+  std::size_t next = 0;
+};
+
+Uint32 play_next_burst(Uint32 interval, void* param) {
+  auto* played = static_cast<PlayedBursts*>(param);
+  if (played->next == played->bursts.size()) return 0;
+  for (SDL_Event& event : played->bursts[played->next]) SDL_PushEvent(&event);
+  ++played->next;
+  return interval;
+}
+
+SDL_Event key_event(SDL_Scancode key) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = key;
+  return event;
+}
+
+TEST_F(WindowRun, AFlickOfTheMouseScrollsTheHelpByOneLine) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  PlayedBursts played;
+  // A key that starts nothing first, in case a title picture waits for one.
+  played.bursts.push_back({key_event(SDL_SCANCODE_F10)});
+  played.bursts.push_back({key_event(SDL_SCANCODE_F1)});
+  std::vector<SDL_Event> flick;
+  for (int y = 104; y <= 160; y += 4) flick.push_back(pointer_event(SDL_MOUSEMOTION, 160, y));
+  played.bursts.push_back(flick);
+  played.bursts.push_back({});
+  played.bursts.push_back({});
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  played.bursts.push_back({quit});
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_burst, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale}), 0);
+  ASSERT_EQ(played.next, played.bursts.size());
+  EXPECT_EQ(help::help_position(), 1);
+  EXPECT_EQ(platform::machine().mouse.y, 100);
 }
 
 }  // namespace
