@@ -172,13 +172,13 @@ TEST_P(CharacterBand, PressedColumnBecomesTheSelectedCharacter) {
   EXPECT_TRUE(enlarged_cell_shows(table_rows((first + 20) % 256)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, CharacterBand,
-    ::testing::Values(BandCase{"Column0", {0}, 25}, BandCase{"Column39", {39}, 64},
-                      BandCase{"Column20OnlyRedraws", {20}, 45},
-                      BandCase{"WrapsBelowZeroTo246", {0, 5, 0}, 246},
-                      BandCase{"CursorMovingCodes", {0, 0}, 5}),
-    testing_support::case_name<BandCase>);
+INSTANTIATE_TEST_SUITE_P(Presses, CharacterBand,
+                         ::testing::Values(BandCase{"Column0", {0}, 25},
+                                           BandCase{"Column39", {39}, 64},
+                                           BandCase{"Column20OnlyRedraws", {20}, 45},
+                                           BandCase{"WrapsBelowZeroTo246", {0, 5, 0}, 246},
+                                           BandCase{"CursorMovingCodes", {0, 0}, 5}),
+                         testing_support::case_name<BandCase>);
 
 // The pointer is kept to rows 2..167: of the band only its rows 166 and 167 are
 // reached, and a press below the screen's end lands on 167.
@@ -225,16 +225,16 @@ TEST_P(PixelPlace, LeftClickSetsThePixelUnderThePointer) {
   EXPECT_EQ(table_rows(32), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Places, PixelPlace,
-    ::testing::Values(PixelCase{"TopLeft", 2, 41, 0, 0}, PixelCase{"SquareEnd", 9, 49, 0, 0},
-                      PixelCase{"ColumnLineGoesRight", 10, 45, 1, 0},
-                      PixelCase{"RowLineGoesUp", 15, 50, 1, 0},
-                      PixelCase{"BottomRight", 79, 119, 7, 7},
-                      PixelCase{"TopGridLineIsOutside", 15, 40, -1, 0},
-                      PixelCase{"RightGridLineIsOutside", 80, 45, -1, 0},
-                      PixelCase{"BottomGridLineIsOutside", 15, 120, -1, 0}),
-    testing_support::case_name<PixelCase>);
+INSTANTIATE_TEST_SUITE_P(Places, PixelPlace,
+                         ::testing::Values(PixelCase{"TopLeft", 2, 41, 0, 0},
+                                           PixelCase{"SquareEnd", 9, 49, 0, 0},
+                                           PixelCase{"ColumnLineGoesRight", 10, 45, 1, 0},
+                                           PixelCase{"RowLineGoesUp", 15, 50, 1, 0},
+                                           PixelCase{"BottomRight", 79, 119, 7, 7},
+                                           PixelCase{"TopGridLineIsOutside", 15, 40, -1, 0},
+                                           PixelCase{"RightGridLineIsOutside", 80, 45, -1, 0},
+                                           PixelCase{"BottomGridLineIsOutside", 15, 120, -1, 0}),
+                         testing_support::case_name<PixelCase>);
 
 // Setting pixel (0, 0) of "A" sets bit 7 of its first byte, installs the font at once
 // and shows the character changed in the row; clearing it restores the byte.
@@ -304,9 +304,8 @@ TEST_F(FontEditor, RomFontStaysForEveryLaterText) {
     EXPECT_TRUE(character_row_shows(45));
   });
   script().key("Esc");
-  script().frames(3).call([&editor_screen] {
-    EXPECT_EQ(testing_support::whole_screen(), editor_screen);
-  });
+  script().frames(3).call(
+      [&editor_screen] { EXPECT_EQ(testing_support::whole_screen(), editor_screen); });
   script().key("F2");
   script().ms(100);
   run();
