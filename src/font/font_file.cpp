@@ -78,16 +78,17 @@ bool save_font_file() {
   // Opening for writing is what a read-only file refuses; reading takes the tail.
   const std::optional<platform::FileHandle> old_file =
       platform::file_open(font_file_name, platform::Access::read_write);
-  if (!old_file) return fail_save();
-  bool saved = write_temporary_file(*old_file);
-  platform::file_close(*old_file);
-  saved = saved && platform::file_rename(temporary_name, font_file_name);
-  if (!saved) {
-    platform::file_delete(temporary_name);
-    if (created) platform::file_delete(font_file_name);
-    return fail_save();
+  bool saved = false;
+  if (old_file) {
+    saved = write_temporary_file(*old_file);
+    platform::file_close(*old_file);
+    saved = saved && platform::file_rename(temporary_name, font_file_name);
+    if (!saved) platform::file_delete(temporary_name);
   }
-  return true;
+  if (saved) return true;
+  // A file made only for this save goes again.
+  if (created) platform::file_delete(font_file_name);
+  return fail_save();
 }
 
 }  // namespace font
