@@ -21,6 +21,8 @@
 #include "files/picture_load.h"
 #include "files/picture_view.h"
 #include "files/take_screen.h"
+#include "font/font_editor.h"
+#include "help/help_viewer.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
@@ -70,12 +72,10 @@ bool insert_allowed() {
   return core::bytes_used() > 0 && core::state().repair_mode == 0;
 }
 
-// Commands that come with the palette and font editors and the help viewer. FIXME: each
-// of these takes its key and does nothing until its subsystem is in.
+// Commands that come with the palette editor. FIXME: each of these takes its key and
+// does nothing until its subsystem is in.
 void next_preset() {}
-void open_font_editor() {}
 void open_palette_editor() {}
-void show_help() {}
 
 // Esc and F9 open the take screen only while a picture is loaded: without one the
 // picture buffer holds nothing to take, or the bytes of the last PCX export.
@@ -185,12 +185,12 @@ const std::array<KeyRow, 27> key_table = {{
     {scan_key(scan::f9),             take_allowed,    files::take_from_picture},
     {scan_key(scan::f8),             always,          files::load_picture},
     {scan_key(scan::s),              objects_present, pcx_export_frame},
-    {scan_key(scan::f7),             always,          open_font_editor},
+    {scan_key(scan::f7),             always,          font::open_font_editor},
     {character_key(space_character), always,          open_palette_editor},
     {scan_key(scan::delete_key),     repair_off,      buffer::delete_one},
     {scan_key(scan::insert),         insert_allowed,  buffer::ins_object},
-    {scan_key(scan::f1),             always,          show_help},
-    {scan_key(scan::h),              always,          show_help},
+    {scan_key(scan::f1),             always,          help::show_help},
+    {scan_key(scan::h),              always,          help::show_help},
     {scan_key(scan::left),           always,          editor::slide_left},
     {scan_key(scan::right),          always,          editor::slide_right},
     {scan_key(scan::down),           always,          editor::slide_down},

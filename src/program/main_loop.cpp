@@ -17,6 +17,8 @@
 #include "files/pcx_reader.h"
 #include "files/picture_view.h"
 #include "files/take_screen.h"
+#include "font/font_editor.h"
+#include "help/help_viewer.h"
 #include "palette/palette_file.h"
 #include "pictures/exit_picture.h"
 #include "platform/platform.h"
@@ -240,6 +242,8 @@ void reset_program() {
   files::reset_pcx_reader_state();
   files::reset_picture_view_state();
   files::reset_take_screen_state();
+  font::reset_font_editor_state();
+  help::reset_help_viewer_state();
 }
 
 }  // namespace program

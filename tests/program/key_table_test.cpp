@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{"Left", scan::left, 0, 1}, MoveCase{"Right", scan::right, 2, 1},
                       MoveCase{"Up", scan::up, 1, 0}, MoveCase{"Down", scan::down, 1, 2},
                       MoveCase{"F5", scan::f5, 30, 1}, MoveCase{"F6", scan::f6, 1, 30},
-                      MoveCase{"F1StartsNoMove", scan::f1, 1, 1}),
+                      MoveCase{"F10StartsNoMove", scan::f10, 1, 1}),
     testing_support::case_name<MoveCase>);
 
 }  // namespace
