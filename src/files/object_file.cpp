@@ -93,7 +93,7 @@ ObjectFileCheck check_records(std::span<const std::uint8_t> file, std::size_t t)
     const std::size_t end = p + static_cast<std::size_t>(core::record_length(size_index));
     if (end > t) return fault(ObjectFileFault::record_past_terminator, p);
     const auto pixel = std::find_if(file.begin() + static_cast<std::ptrdiff_t>(p + 2),
-                                     file.begin() + static_cast<std::ptrdiff_t>(end), is_reserved);
+                                    file.begin() + static_cast<std::ptrdiff_t>(end), is_reserved);
     if (pixel != file.begin() + static_cast<std::ptrdiff_t>(end)) {
       return fault(ObjectFileFault::reserved_pixel, static_cast<std::size_t>(pixel - file.begin()));
     }

@@ -20,8 +20,8 @@ constexpr int largest_object_file = 42000;
 // where it stands (a record's separator for the faults of a record).
 enum class ObjectFileFault {
   none,
-  too_short,               // shorter than an empty buffer's file
-  too_long,                // longer than the object buffer
+  too_short,  // shorter than an empty buffer's file
+  too_long,   // longer than the object buffer
   first_byte_not_zero,
   no_terminator,           // no 171 where the trailer says the records end
   not_a_separator,         // a record does not begin with 170

@@ -175,9 +175,9 @@ void export_gif(const Arguments& arguments, const path& in, const path& out,
 
 int run_export(std::span<char* const> words) {
   return guarded(export_usage, [&] {
-    const Arguments arguments(words, {{"--columns", "--scale", "--transparent", "--data", "--from",
-                                       "--to", "--wait"},
-                                      {"--each"}});
+    const Arguments arguments(
+        words, {{"--columns", "--scale", "--transparent", "--data", "--from", "--to", "--wait"},
+                {"--each"}});
     if (show_help(arguments, export_usage)) return status_done;
     expect_positional(arguments, 2);
     const path in = arguments.positional()[0];
@@ -259,11 +259,16 @@ std::optional<int> run_subcommand(int argc, char** argv) {
   const std::string_view name = argv[1];
   const std::span<char* const> words(argv + 2, static_cast<std::size_t>(argc - 2));
   int status = 0;
-  if (name == "export") status = run_export(words);
-  else if (name == "import") status = run_import(words);
-  else if (name == "convert") status = run_convert(words);
-  else if (name == "info") status = run_info(words);
-  else return std::nullopt;
+  if (name == "export")
+    status = run_export(words);
+  else if (name == "import")
+    status = run_import(words);
+  else if (name == "convert")
+    status = run_convert(words);
+  else if (name == "info")
+    status = run_info(words);
+  else
+    return std::nullopt;
   std::fflush(stdout);
   return status;
 }

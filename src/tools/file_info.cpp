@@ -52,8 +52,8 @@ std::size_t distinct_colours(const DacPalette& palette) {
 }
 
 std::string palette_line(const DacPalette& palette) {
-  return "  palette: 256 entries of 6 bits, " + plural(distinct_colours(palette), "distinct colour") +
-         "\n";
+  return "  palette: 256 entries of 6 bits, " +
+         plural(distinct_colours(palette), "distinct colour") + "\n";
 }
 
 std::string describe_object_file(const std::filesystem::path& path, const Bytes& bytes) {
@@ -115,7 +115,8 @@ std::string describe_font(const std::filesystem::path& path, const Bytes& bytes)
 std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) {
   const PngImage image = decode_png(bytes, path);
   std::string text = path.string() + ": PNG picture, " + size_text(image.width, image.height) +
-                     (image.indexed ? ", indexed with " + plural(image.palette.size(), "palette entry", "palette entries")
+                     (image.indexed ? ", indexed with " + plural(image.palette.size(),
+                                                                 "palette entry", "palette entries")
                                     : ", true colour") +
                      "\n";
   std::vector<std::string> uses;

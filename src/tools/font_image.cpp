@@ -17,8 +17,8 @@ bool light(const Rgb& colour) {
 FontTable read_font_file(const Bytes& bytes, const std::filesystem::path& name) {
   FontTable font;
   if (bytes.size() < font.size()) {
-    throw Failure(name, "too short for a font (" + std::to_string(bytes.size()) +
-                            " bytes; a font has 2048)");
+    throw Failure(
+        name, "too short for a font (" + std::to_string(bytes.size()) + " bytes; a font has 2048)");
   }
   std::copy_n(bytes.begin(), font.size(), font.begin());
   return font;
@@ -36,7 +36,8 @@ Bytes font_png(const FontTable& font) {
       for (int column = 0; column < 8; ++column) {
         const int x = (c % 16) * 8 + column;
         const int y = (c / 16) * 8 + row;
-        image.pixels[static_cast<std::size_t>(y * font_image_side + x)] = (bits >> (7 - column)) & 1;
+        image.pixels[static_cast<std::size_t>(y * font_image_side + x)] =
+            (bits >> (7 - column)) & 1;
       }
     }
   }

@@ -139,8 +139,8 @@ DacPalette read_hex(const Bytes& bytes, const std::filesystem::path& name) {
     std::string_view text = trimmed(lines[line]);
     if (text.empty()) continue;
     if (text[0] == '#') text.remove_prefix(1);
-    if (text.size() != 6 || !std::all_of(text.begin(), text.end(),
-                                         [](char c) { return hex_digit(c) >= 0; })) {
+    if (text.size() != 6 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return hex_digit(c) >= 0; })) {
       throw line_failure(name, line, "not a colour RRGGBB");
     }
     if (entries == 256) throw line_failure(name, line, "more than 256 colours");
@@ -243,11 +243,16 @@ bool is_jasc(const Bytes& bytes) {
 
 bool palette_format_of(const std::filesystem::path& path, PaletteFormat& format) {
   const std::string extension = extension_of(path);
-  if (extension == "pal") format = PaletteFormat::raw;
-  else if (extension == "gpl") format = PaletteFormat::gimp;
-  else if (extension == "hex") format = PaletteFormat::hex;
-  else if (extension == "png") format = PaletteFormat::swatch;
-  else return false;
+  if (extension == "pal")
+    format = PaletteFormat::raw;
+  else if (extension == "gpl")
+    format = PaletteFormat::gimp;
+  else if (extension == "hex")
+    format = PaletteFormat::hex;
+  else if (extension == "png")
+    format = PaletteFormat::swatch;
+  else
+    return false;
   return true;
 }
 

@@ -24,8 +24,7 @@ DacPalette read_palette(const Bytes& bytes, PaletteFormat format,
 // Any palette file, its format found as above.
 DacPalette read_palette_file(const std::filesystem::path& path);
 
-Bytes write_palette(const DacPalette& palette, PaletteFormat format,
-                    const std::string& name);
+Bytes write_palette(const DacPalette& palette, PaletteFormat format, const std::string& name);
 
 constexpr int swatch_cell = 8;
 

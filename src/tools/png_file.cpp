@@ -155,7 +155,8 @@ Bytes encode_png(const IndexedImage& image) {
   }
   auto* pixels = const_cast<std::uint8_t*>(image.pixels.data());
   for (int y = 0; y < image.height; ++y) {
-    state.rows.push_back(pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width));
+    state.rows.push_back(pixels +
+                         static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width));
   }
   if (!write_png(image, state)) throw std::runtime_error("libpng: " + state.error);
   return std::move(state.out);
@@ -170,18 +171,20 @@ PngImage decode_png(const Bytes& bytes, const std::filesystem::path& name) {
   ReadState state;
   state.source = {&bytes, 0};
   if (!read_png(state)) {
-    if (state.sixteen_bits) throw Failure(name, "a PNG of 16 bits a sample; only 8-bit PNGs are read");
+    if (state.sixteen_bits)
+      throw Failure(name, "a PNG of 16 bits a sample; only 8-bit PNGs are read");
     throw Failure(name, "damaged PNG: " + state.error);
   }
   PngImage& image = state.image;
   const auto count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   if (image.indexed) {
     image.indices = std::move(state.samples);
-    if (image.palette.empty()) throw Failure(name, "damaged PNG: an indexed picture without a palette");
+    if (image.palette.empty())
+      throw Failure(name, "damaged PNG: an indexed picture without a palette");
     const auto highest = *std::max_element(image.indices.begin(), image.indices.end());
     if (highest >= image.palette.size()) {
-      throw Failure(name, "damaged PNG: index " + std::to_string(highest) + " beyond its palette of " +
-                              std::to_string(image.palette.size()));
+      throw Failure(name, "damaged PNG: index " + std::to_string(highest) +
+                              " beyond its palette of " + std::to_string(image.palette.size()));
     }
     return std::move(image);
   }

@@ -29,8 +29,10 @@ void remove_reserved_colours(std::span<std::uint8_t> pixels, const DacPalette& p
   const std::uint8_t for_highlight = reserved_colour_replacement(palette, core::highlight_color);
   const std::uint8_t for_frame = reserved_colour_replacement(palette, core::frame_color);
   for (std::uint8_t& pixel : pixels) {
-    if (pixel == core::highlight_color) pixel = for_highlight;
-    else if (pixel == core::frame_color) pixel = for_frame;
+    if (pixel == core::highlight_color)
+      pixel = for_highlight;
+    else if (pixel == core::frame_color)
+      pixel = for_frame;
   }
 }
 

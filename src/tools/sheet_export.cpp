@@ -14,8 +14,7 @@ namespace {
 void draw_object(IndexedImage& image, const SpriteObject& object, int left, int top, int scale) {
   for (int y = 0; y < object.height * scale; ++y) {
     const std::uint8_t* row = &object.pixels[static_cast<std::size_t>((y / scale) * object.width)];
-    std::uint8_t* out =
-        &image.pixels[static_cast<std::size_t>((top + y) * image.width + left)];
+    std::uint8_t* out = &image.pixels[static_cast<std::size_t>((top + y) * image.width + left)];
     for (int x = 0; x < object.width * scale; ++x) out[x] = row[x / scale];
   }
 }
@@ -60,8 +59,7 @@ void check_gif(int status, GifFileType* gif) {
 }
 
 void put_loop_forever(GifFileType* gif) {
-  static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E',
-                                            '2', '.', '0'};
+  static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
   static const GifByteType loop[] = {1, 0, 0};  // sub-block 1, count 0: for ever
   check_gif(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), gif);
   check_gif(EGifPutExtensionBlock(gif, sizeof application, application), gif);
@@ -157,9 +155,9 @@ std::string sheet_json(const ObjectFile& file, const SheetLayout& layout,
     const int height = object.height * layout.scale;
     text += k == 0 ? "\n" : ",\n";
     text += "    {\"filename\": \"" + number(n) + "\", \"object\": " + number(n) +
-            ", \"size_index\": " + number(object.size_index) +
-            ", \"frame\": " + rect_json((n % layout.columns) * cell_width,
-                                        (n / layout.columns) * cell_height, width, height) +
+            ", \"size_index\": " + number(object.size_index) + ", \"frame\": " +
+            rect_json((n % layout.columns) * cell_width, (n / layout.columns) * cell_height, width,
+                      height) +
             ", \"rotated\": false, \"trimmed\": false, \"spriteSourceSize\": " +
             rect_json(0, 0, width, height) + ", \"sourceSize\": " + size_json(width, height) + "}";
   }

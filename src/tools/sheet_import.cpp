@@ -87,7 +87,8 @@ IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>&
   IndexedSheet sheet;
   sheet.width = image.width;
   sheet.height = image.height;
-  sheet.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  sheet.pixels.resize(static_cast<std::size_t>(image.width) *
+                      static_cast<std::size_t>(image.height));
   if (image.indexed) {
     sheet.pixels = image.indices;
     if (palette) {
@@ -150,8 +151,8 @@ ObjectFile cut_sheet(const IndexedSheet& sheet, const ImportOptions& options,
   }
   const int fit = objects_that_fit(options.size_index);
   if (static_cast<int>(file.objects.size()) > fit) {
-    throw Failure(name, "holds " + std::to_string(file.objects.size()) + " objects of " + size_text +
-                            "; a Z4 file holds at most " + std::to_string(fit));
+    throw Failure(name, "holds " + std::to_string(file.objects.size()) + " objects of " +
+                            size_text + "; a Z4 file holds at most " + std::to_string(fit));
   }
   return file;
 }
