@@ -36,8 +36,8 @@ std::string object_sizes(const std::vector<SpriteObject>& objects) {
     }
     if (!text.empty()) text += ", ";
     text += std::to_string(first);
-    if (last > first) text += "-" + std::to_string(last);
-    text += " " + size_text(objects[first].width, objects[first].height);
+    if (last > first) text.append("-").append(std::to_string(last));
+    text.append(" ").append(size_text(objects[first].width, objects[first].height));
     first = last + 1;
   }
   return text;
@@ -61,8 +61,11 @@ std::string describe_object_file(const std::filesystem::path& path, const Bytes&
   std::string text = path.string() + ": Z4 object file, " + plural(file.objects.size(), "object") +
                      ", highlighted " + std::to_string(file.highlighted) + ", " +
                      std::to_string(file.bytes_used) + " bytes used\n";
-  if (!file.objects.empty()) text += "  objects: " + object_sizes(file.objects) + "\n";
-  if (file.spare_word != 0) text += "  spare word: " + std::to_string(file.spare_word) + "\n";
+  if (!file.objects.empty())
+    text.append("  objects: ").append(object_sizes(file.objects)).append("\n");
+  if (file.spare_word != 0) {
+    text.append("  spare word: ").append(std::to_string(file.spare_word)).append("\n");
+  }
   return text + palette_line(file.palette);
 }
 

@@ -76,7 +76,9 @@ void Outputs::add(const std::filesystem::path& path, const Bytes& bytes) {
     if (same_file(path, file.path)) throw Failure(path, "is written twice by this command");
   }
   const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string hidden = ".";
+  hidden.append(path.filename().string()).append(".XXXXXX");
+  std::string temporary = (folder / hidden).string();
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) throw Failure(path, "cannot write: " + reason(errno));
   pending_.push_back({path, temporary});
