@@ -12,6 +12,10 @@
 #include "editor/colour_tools.h"
 #include "editor/zoom.h"
 #include "files/file_dialogs.h"
+#include "files/pcx_export.h"
+#include "files/pcx_reader.h"
+#include "files/picture_view.h"
+#include "files/take_screen.h"
 #include "palette/palette_file.h"
 #include "pictures/exit_picture.h"
 #include "platform/platform.h"
@@ -230,6 +234,10 @@ void reset_program() {
   editor::reset_colour_tools_state();
   buffer::reset_repair_state();
   files::reset_file_dialogs_state();
+  files::reset_pcx_export_state();
+  files::reset_pcx_reader_state();
+  files::reset_picture_view_state();
+  files::reset_take_screen_state();
 }
 
 }  // namespace program
