@@ -70,6 +70,8 @@ constexpr const char* convert_usage =
     "Usage: vgasprite convert IN OUT [--jasc]\n"
     "\n"
     "Converts a file of the editor by the extensions of IN and OUT:\n"
+    "  .pcx <-> .png      a picture of 320x200 in 256 colours, palette kept as stored;\n"
+    "                     a PCX is written as the editor's export writes it\n"
     "  .pcp <-> .png      the packed picture (320x200, palette of 8 bits)\n"
     "  .pal .gpl .hex .png  palettes: the program's raw 768 bytes (JASC-PAL is read too),\n"
     "                     GIMP, one RRGGBB a line, a swatch of 16 x 16 cells\n"

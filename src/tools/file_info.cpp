@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/sizes.h"
+#include "core/state.h"
 #include "pictures/exit_picture.h"
 #include "tools/font_image.h"
 #include "tools/object_sheet.h"
@@ -84,6 +85,29 @@ std::string describe_pcp(const std::filesystem::path& path, const Bytes& bytes) 
   return text;
 }
 
+std::string describe_pcx(const std::filesystem::path& path, const Bytes& bytes) {
+  const IndexedImage image = picture_of_pcx(bytes, path);
+  const bool ours = pcx_of_picture(image) == bytes;
+  DacPalette palette{};
+  for (std::size_t k = 0; k < 256; ++k) {
+    palette[3 * k] = image.palette[k].red >> 2;
+    palette[3 * k + 1] = image.palette[k].green >> 2;
+    palette[3 * k + 2] = image.palette[k].blue >> 2;
+  }
+  std::string text = path.string() + ": PCX picture, 320x200 in 256 colours, " +
+                     std::to_string(bytes.size()) + " bytes, F8 loads it\n";
+  if (ours) text += "  written as the editor's export writes it\n";
+  const auto reserved = std::count_if(image.pixels.begin(), image.pixels.end(), [](auto pixel) {
+    return pixel == core::highlight_color || pixel == core::frame_color;
+  });
+  if (reserved > 0) {
+    text.append("  ").append(plural(static_cast<std::size_t>(reserved), "pixel"));
+    text.append(" of the reserved colours 170 and 171, replaced when it is loaded\n");
+  }
+  return text + "  palette: 256 entries as the display takes them (8 bits divided by 4), " +
+         plural(distinct_colours(palette), "distinct colour") + "\n";
+}
+
 std::string describe_palette(const std::filesystem::path& path, const Bytes& bytes,
                              PaletteFormat format) {
   const DacPalette palette = read_palette(bytes, format, path);
@@ -123,7 +147,9 @@ std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) 
                                     : ", true colour") +
                      "\n";
   std::vector<std::string> uses;
-  if (image.indexed && image.width == 320 && image.height == 200) uses.push_back("a PCP picture");
+  if (image.indexed && image.width == 320 && image.height == 200) {
+    uses.push_back("a PCX or PCP picture");
+  }
   if (image.width == font_image_side && image.height == font_image_side) uses.push_back("a font");
   if (image.width == image.height && image.width % 16 == 0) uses.push_back("a palette");
   bool cells = false;
@@ -150,6 +176,7 @@ std::string describe_file(const std::filesystem::path& path) {
   if (is_png(bytes)) return describe_png(path, bytes);
   if (extension == "z4") return describe_object_file(path, bytes);
   if (extension == "pcp") return describe_pcp(path, bytes);
+  if (extension == "pcx") return describe_pcx(path, bytes);
   if (extension == "chr") return describe_font(path, bytes);
   PaletteFormat format;
   if (extension != "png" && palette_format_of(path, format)) {

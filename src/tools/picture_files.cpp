@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "files/pcx_writer.h"
 #include "pictures/pcp_packer.h"
 
 namespace tools {
@@ -84,6 +85,52 @@ Bytes pcp_of_png(const Bytes& png, const std::filesystem::path& name) {
   std::optional<std::vector<std::uint8_t>> stream = pictures::pack_pcp(unpacked);
   if (!stream) throw Failure(name, "packs too poorly to unpack in place as a PCP picture");
   return std::move(*stream);
+}
+
+std::string pcx_fault_text(files::PcxProblem problem) {
+  switch (problem) {
+    case files::PcxProblem::none:
+      return {};
+    case files::PcxProblem::not_pcx:
+      return "not a PCX file";
+    case files::PcxProblem::not_320x200:
+      return "not a PCX picture of 320 x 200 in one plane of 8 bits";
+    case files::PcxProblem::no_palette:
+      return "no 256-colour palette at the end of the PCX file";
+    case files::PcxProblem::damaged:
+      return "damaged PCX picture: its image data does not give exactly 64000 pixels";
+  }
+  return "damaged PCX picture";
+}
+
+IndexedImage picture_of_pcx(const Bytes& pcx, const std::filesystem::path& name) {
+  const auto picture = std::make_unique<files::PcxPicture>();
+  const files::PcxProblem problem = files::decode_pcx_file(pcx, *picture);
+  if (problem != files::PcxProblem::none) throw Failure(name, pcx_fault_text(problem));
+  IndexedImage image;
+  image.width = picture_width;
+  image.height = picture_height;
+  image.pixels.assign(picture->pixels.begin(), picture->pixels.end());
+  for (std::size_t k = 0; k < 256; ++k) {
+    image.palette.push_back(
+        {picture->palette[3 * k], picture->palette[3 * k + 1], picture->palette[3 * k + 2]});
+  }
+  return image;
+}
+
+Bytes pcx_of_png(const Bytes& png, const std::filesystem::path& name) {
+  return pcx_of_picture(screen_picture_of_png(png, name));
+}
+
+Bytes pcx_of_picture(const IndexedImage& image) {
+  std::array<std::uint8_t, files::pcx_palette_bytes> palette{};
+  for (std::size_t k = 0; k < 256; ++k) {
+    palette[3 * k] = image.palette[k].red;
+    palette[3 * k + 1] = image.palette[k].green;
+    palette[3 * k + 2] = image.palette[k].blue;
+  }
+  return files::encode_pcx_file(files::PcxPixels(image.pixels.data(), files::pcx_pixel_count),
+                                palette);
 }
 
 }  // namespace tools
