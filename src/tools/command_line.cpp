@@ -72,7 +72,7 @@ constexpr const char* convert_usage =
     "Converts a file of the editor by the extensions of IN and OUT:\n"
     "  .pcx <-> .png      a picture of 320x200 in 256 colours, palette kept as stored;\n"
     "                     a PCX is written as the editor's export writes it\n"
-    "  .pcp <-> .png      the packed picture (320x200, palette of 8 bits)\n"
+    "  .pcp <-> .png      the packed picture (320x200, palette of 8 bits); .pcp <-> .pcx\n"
     "  .pal .gpl .hex .png  palettes: the program's raw 768 bytes (JASC-PAL is read too),\n"
     "                     GIMP, one RRGGBB a line, a swatch of 16 x 16 cells\n"
     "  .chr <-> .png      the font: 2048 bytes, a 128 x 128 picture of 16 x 16 glyphs\n"

@@ -20,6 +20,8 @@ Bytes convert_bytes(const std::filesystem::path& in, const std::filesystem::path
   const std::string to = extension_of(out);
   if (from == "pcx" && to == "png") return encode_png(picture_of_pcx(read_input(in), in));
   if (from == "png" && to == "pcx") return pcx_of_png(read_input(in), in);
+  if (from == "pcp" && to == "pcx") return pcx_of_picture(picture_of_pcp(read_input(in), in));
+  if (from == "pcx" && to == "pcp") return pcp_of_picture(picture_of_pcx(read_input(in), in), in);
   if (from == "pcp" && to == "png") return encode_png(picture_of_pcp(read_input(in), in));
   if (from == "png" && to == "pcp") return pcp_of_png(read_input(in), in);
   if (from == "chr" && to == "png") return font_png(read_font_file(read_input(in), in));

@@ -75,7 +75,10 @@ IndexedImage screen_picture_of_png(const Bytes& png, const std::filesystem::path
 }
 
 Bytes pcp_of_png(const Bytes& png, const std::filesystem::path& name) {
-  const IndexedImage image = screen_picture_of_png(png, name);
+  return pcp_of_picture(screen_picture_of_png(png, name), name);
+}
+
+Bytes pcp_of_picture(const IndexedImage& image, const std::filesystem::path& name) {
   Bytes unpacked = image.pixels;
   for (const Rgb& colour : image.palette) {
     unpacked.push_back(colour.red);

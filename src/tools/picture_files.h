@@ -27,6 +27,8 @@ IndexedImage picture_of_pcp(const Bytes& stream, const std::filesystem::path& na
 
 // A 320 x 200 indexed PNG, packed by our packer (which keeps the in-place condition).
 Bytes pcp_of_png(const Bytes& png, const std::filesystem::path& name);
+// A 320 x 200 picture with 256 palette entries, packed; a Failure names the source.
+Bytes pcp_of_picture(const IndexedImage& image, const std::filesystem::path& name);
 
 // Why F8 would refuse a PCX file, as a sentence; empty for one that it loads.
 std::string pcx_fault_text(files::PcxProblem problem);
