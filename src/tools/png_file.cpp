@@ -14,7 +14,9 @@ namespace tools {
 
 namespace {
 
-constexpr std::uint32_t largest_side = 16384;
+// Sheets and pictures of the editor are far smaller; this keeps a PNG that inflates to
+// gigabytes out.
+constexpr std::uint64_t most_pixels = 4096 * 4096;
 
 void append_bytes(png_structp png, png_bytep data, png_size_t length) {
   auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
@@ -53,6 +55,7 @@ struct ReadState {
   std::vector<std::uint8_t> samples;
   int channels = 0;
   bool sixteen_bits = false;
+  bool too_large = false;
 };
 
 // Returns false with state.error set when libpng refuses the file.
@@ -66,8 +69,13 @@ bool read_png(ReadState& state) {
     return false;
   }
   png_set_read_fn(png, &state.source, read_bytes);
-  png_set_user_limits(png, largest_side, largest_side);
   png_read_info(png, info);
+  if (static_cast<std::uint64_t>(png_get_image_width(png, info)) * png_get_image_height(png, info) >
+      most_pixels) {
+    state.too_large = true;
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
   const int bit_depth = png_get_bit_depth(png, info);
   const int colour_type = png_get_color_type(png, info);
   if (bit_depth == 16) {
@@ -171,6 +179,7 @@ PngImage decode_png(const Bytes& bytes, const std::filesystem::path& name) {
   ReadState state;
   state.source = {&bytes, 0};
   if (!read_png(state)) {
+    if (state.too_large) throw Failure(name, "too large a picture (at most 4096 x 4096 pixels)");
     if (state.sixteen_bits)
       throw Failure(name, "a PNG of 16 bits a sample; only 8-bit PNGs are read");
     throw Failure(name, "damaged PNG: " + state.error);

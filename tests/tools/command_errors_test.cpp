@@ -2,6 +2,7 @@
 // file, exit status 1 (2 with the usage for wrong usage), and no output file written,
 // nor an existing one destroyed.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <functional>
@@ -29,6 +30,21 @@ Bytes grey_png(int width, int height, png_uint_32 format, int bytes_a_sample) {
       static_cast<std::size_t>(width * height * bytes_a_sample * PNG_IMAGE_PIXEL_CHANNELS(format)),
       90);
   return png_of(width, height, format, samples.data());
+}
+
+// A PNG whose header claims 5000 x 5000 pixels, its header checksum mended.
+Bytes huge_png() {
+  Bytes png = grey_png(1, 1, PNG_FORMAT_GRAY, 1);
+  for (const std::size_t at : {16u, 20u}) {
+    png[at] = 0;
+    png[at + 1] = 0;
+    png[at + 2] = 5000 >> 8;
+    png[at + 3] = 5000 & 0xFF;
+  }
+  const uLong crc = crc32(0, png.data() + 12, 17);
+  for (int k = 0; k < 4; ++k)
+    png[29 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+  return png;
 }
 
 Bytes many_colours_png() {
@@ -93,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                           indexed_png_of(32, 20, {{1, 2, 3}}, std::vector<std::uint8_t>(640, 0)));
                 },
                 "convert small.png out.pcp", "small.png", "must be 320 x 200"},
+        BadCase{"HugePng", [](const ToolDirectory& d) { d.write("huge.png", huge_png()); },
+                "import huge.png out.Z4 --size 16x16", "huge.png", "too large a picture"},
         BadCase{"SixteenBitPng",
                 [](const ToolDirectory& d) {
                   d.write("deep.png", grey_png(16, 16, PNG_FORMAT_LINEAR_RGB, 2));
