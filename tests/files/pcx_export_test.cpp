@@ -183,6 +183,22 @@ TEST_P(Layout, PlacesTheObjectsAndWritesThePictureShown) {
   for (std::size_t i = 0; i < dac.size(); ++i) {
     ASSERT_EQ(picture->palette[i], dac[i] * 4) << "palette byte " << i;
   }
+
+  // read_pcx takes the written file back: mode 0 the picture alone, mode 1 its palette
+  // too, each value divided by 4 again.
+  auto& buffer = core::storage().picture;
+  buffer.fill(0xEE);
+  const files::PcxPixelArea area(buffer.data(), files::pcx_pixel_count);
+  platform::set_palette_block(0, 256, core::storage().palette.data());
+  const std::array<std::uint8_t, 768> editor_dac = platform::machine().vga.dac;
+  ASSERT_EQ(files::read_pcx(0, "LAYOUT  .pcx", area), files::ReadPcx::done);
+  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), buffer.begin()));
+  EXPECT_TRUE(std::all_of(buffer.begin() + 64000, buffer.end(), [](auto v) { return v == 0xEE; }));
+  EXPECT_EQ(platform::machine().vga.dac, editor_dac);
+  buffer.fill(0xEE);
+  ASSERT_EQ(files::read_pcx(1, "LAYOUT  .pcx", area), files::ReadPcx::done);
+  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), buffer.begin()));
+  EXPECT_EQ(platform::machine().vga.dac, dac);
 }
 
 INSTANTIATE_TEST_SUITE_P(

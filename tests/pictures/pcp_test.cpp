@@ -18,6 +18,7 @@
 #include "pictures/pcp_packer.h"
 #include "pictures/pcp_stream.h"
 #include "support/case_name.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -285,6 +286,22 @@ TEST(Damaged, AStreamLongerThanTheWorkAreaAllowsIsNotRead) {
   EXPECT_EQ(unpacking.result.status, Unpacked::not_read);
   EXPECT_TRUE(std::all_of(unpacking.area->begin(), unpacking.area->end(),
                           [](std::uint8_t byte) { return byte == untouched; }));
+}
+
+// The same from a file: one longer than the work area allows is not read at all.
+TEST(Damaged, AFileLongerThanTheWorkAreaAllowsIsNotRead) {
+  testing_support::Harness harness;
+  harness.write_file("LONG.PCP", repeat(0, pictures::pcp_stream_end + 1));
+  harness.write_file("EXACT.PCP", repeat(0, pictures::pcp_stream_end));
+  auto area = std::make_unique<pictures::PcpWorkArea>();
+  area->fill(untouched);
+  EXPECT_EQ(pictures::unpack_pcp("long.pcp", *area).status, Unpacked::not_read);
+  EXPECT_TRUE(
+      std::all_of(area->begin(), area->end(), [](std::uint8_t byte) { return byte == untouched; }));
+  // 64,800 zero bytes are 57,600 literals of 0: read, and the output overruns nothing.
+  const pictures::UnpackResult exact = pictures::unpack_pcp("exact.pcp", *area);
+  EXPECT_EQ(exact.status, Unpacked::incomplete);
+  EXPECT_EQ(exact.bytes_written, 57600u);
 }
 
 // The packer.
