@@ -468,7 +468,9 @@ void WindowHost::open_window() {
   } else if (bounds_known) {
     window_scale_ = default_window_scale(bounds.w, usable_height, aspect_);
   }
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  // The user may drag the window to any size; on a HiDPI screen the surface has the
+  // screen's own pixels, so the picture stays sharp.
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (screen_ == Screen::fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
       SDL_CreateWindow(seamless_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -479,6 +481,7 @@ void WindowHost::open_window() {
     closing_status_ = 1;
     return;
   }
+  SDL_SetWindowMinimumSize(window_, scaled_width(1), scaled_height(1, aspect_));
   SDL_ShowCursor(SDL_DISABLE);
   apply_capture();
   // Until the first presentation finds the surface, the window's own size stands for it.
@@ -597,9 +600,9 @@ bool WindowHost::update_layout(const SDL_Surface& surface) {
   if (surface.w == surface_width_ && surface.h == surface_height_) return false;
   surface_width_ = surface.w;
   surface_height_ = surface.h;
-  // Full screen takes the largest scale that fits; a window keeps its own.
-  const int wanted = screen_ == Screen::fullscreen ? surface.w : window_scale_;
-  layout_ = fit_layout(surface.w, surface.h, wanted, aspect_);
+  // The largest whole scale that fits, centred on black: a new window is made to the
+  // size of its own scale, and a window the user resized takes what fits it.
+  layout_ = fit_layout(surface.w, surface.h, surface.w, aspect_);
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   return true;
