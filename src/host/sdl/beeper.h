@@ -17,12 +17,14 @@ constexpr int beep_fade_milliseconds = 4;
 // starts and stops without a click.
 std::vector<std::int16_t> square_wave_beep(int sample_rate);
 
-// The device is opened for a beep and closed again a while after the last one, because
-// an open device keeps a thread of SDL's busy even while it plays nothing. Without an
-// audio subsystem or a sound card, beeps are silent.
+// The audio subsystem is started and the device opened for a beep, and both are closed
+// again a while after the last one: an open device keeps a thread of SDL's busy even
+// while it plays nothing, and the subsystem keeps one looking for new sound cards.
+// Where there is no sound card, the first beep finds out, silently unless verbose, and
+// beeps stay silent from then on.
 class Beeper {
  public:
-  Beeper();
+  explicit Beeper(bool verbose = false);
   ~Beeper();
   Beeper(const Beeper&) = delete;
   Beeper& operator=(const Beeper&) = delete;
@@ -35,9 +37,13 @@ class Beeper {
 
  private:
   bool open_device();
+  bool give_up(const char* what);
   void close_device();
+  void stop_audio();
 
+  bool verbose_;
   SDL_AudioDeviceID device_ = 0;
+  bool started_audio_ = false;  // the subsystem is ours to stop with the device
   bool unavailable_ = false;
   std::vector<std::int16_t> samples_;
   Uint64 silent_since_ = 0;
