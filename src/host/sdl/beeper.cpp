@@ -47,7 +47,6 @@ bool Beeper::open_device() {
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
     set_sound_library_chatter(verbose_);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return give_up("no audio");
-    started_audio_ = true;
   }
   SDL_AudioSpec wanted{};
   wanted.freq = beep_sample_rate;
@@ -58,28 +57,25 @@ bool Beeper::open_device() {
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
   if (device_ == 0) return give_up("no sound device");
-  if (verbose_) std::fprintf(stderr, "vgasprite: beeps through %s\n", SDL_GetCurrentAudioDriver());
+  if (verbose_ && !driver_told_) {
+    std::fprintf(stderr, "vgasprite: beeps through %s\n", SDL_GetCurrentAudioDriver());
+    driver_told_ = true;
+  }
   return true;
 }
 
 // A device that fails once is not asked for again: each try can take a while.
 bool Beeper::give_up(const char* what) {
-  if (verbose_)
+  if (verbose_) {
     std::fprintf(stderr, "vgasprite: %s, the beeps are silent: %s\n", what, SDL_GetError());
+  }
   unavailable_ = true;
-  stop_audio();
   return false;
 }
 
 void Beeper::close_device() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
-  stop_audio();
-}
-
-void Beeper::stop_audio() {
-  if (started_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  started_audio_ = false;
 }
 
 void Beeper::beep() {

@@ -17,11 +17,13 @@ constexpr int beep_fade_milliseconds = 4;
 // starts and stops without a click.
 std::vector<std::int16_t> square_wave_beep(int sample_rate);
 
-// The audio subsystem is started and the device opened for a beep, and both are closed
-// again a while after the last one: an open device keeps a thread of SDL's busy even
-// while it plays nothing, and the subsystem keeps one looking for new sound cards.
-// Where there is no sound card, the first beep finds out, silently unless verbose, and
-// beeps stay silent from then on.
+// Nothing of the sound starts before the first beep: a run without one never starts
+// SDL's audio subsystem (with a thread that wakes ten times a second to look for sound
+// cards) and never wakes the sound library. The subsystem then stays until SDL_Quit,
+// since stopping it waits for that thread; the device is opened for a beep and closed
+// again a while after the last one, because an open device keeps a thread of SDL's busy
+// even while it plays nothing. Where there is no sound card, the first beep finds out,
+// silently unless verbose, and beeps stay silent from then on.
 class Beeper {
  public:
   explicit Beeper(bool verbose = false);
@@ -39,12 +41,11 @@ class Beeper {
   bool open_device();
   bool give_up(const char* what);
   void close_device();
-  void stop_audio();
 
   bool verbose_;
   SDL_AudioDeviceID device_ = 0;
-  bool started_audio_ = false;  // the subsystem is ours to stop with the device
   bool unavailable_ = false;
+  bool driver_told_ = false;
   std::vector<std::int16_t> samples_;
   Uint64 silent_since_ = 0;
 };
