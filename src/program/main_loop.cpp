@@ -6,17 +6,22 @@
 
 #include "buffer/repair.h"
 #include "core/cp437.h"
+#include "core/pointer.h"
 #include "core/screen.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "editor/colour_tools.h"
 #include "editor/zoom.h"
 #include "files/file_dialogs.h"
+#include "files/object_file.h"
+#include "history/recovery.h"
+#include "history/undo.h"
 #include "palette/palette_file.h"
 #include "pictures/exit_picture.h"
 #include "platform/platform.h"
 #include "program/key_table.h"
 #include "program/menu_pass.h"
+#include "program/safety_nets.h"
 
 namespace program {
 
@@ -189,8 +194,10 @@ int run_program() {
   try {
     reset_program();
     start_up();
+    start_safety_nets();
     main_loop();
   } catch (const platform::ProgramExit& exit) {
+    keep_recovery_on_way_out();
     return exit.status;
   }
 }
@@ -210,10 +217,11 @@ void main_loop_pass() {
     key_dispatch();
     platform::flush_keys();
   }
+  at_command_boundary();
 }
 
-// Nothing is saved: objects that were not saved are lost. The exit picture ends with a
-// key even when dorn.pcp has gone meanwhile, so the program always ends here.
+// Nothing is saved but the recovery file on the way out (safety_nets.h). The exit picture
+// ends with a key even when dorn.pcp has gone meanwhile, so the program always ends here.
 void leave_program() {
   pictures::show_exit_picture();
   platform::set_video_mode(core::state().saved_video_mode);
@@ -224,12 +232,16 @@ void reset_program() {
   core::reset_state();
   core::reset_storage();
   core::reset_screen_state();
+  core::reset_pointer_state();
   program_state = ProgramState{};
   editor::reset_zoom_state();
   program::reset_menu_state();
   editor::reset_colour_tools_state();
   buffer::reset_repair_state();
   files::reset_file_dialogs_state();
+  files::reset_object_file_state();
+  history::reset_undo_state();
+  history::reset_recovery_state();
 }
 
 }  // namespace program

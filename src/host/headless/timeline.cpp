@@ -64,7 +64,7 @@ std::optional<PcKey> typing_key(char character, ShiftState& held) {
   return std::nullopt;
 }
 
-std::optional<platform::Keystroke> named_keystroke(std::string_view name, ShiftState held) {
+std::optional<platform::Keystroke> named_keystroke(std::string_view name, ShiftState& held) {
   if (name == break_name) {
     if (held.ctrl && !held.alt) return ctrl_break;
     return std::nullopt;
@@ -100,7 +100,7 @@ bool key_code(std::string_view name, KeyCode& out) {
   }
   const std::optional<platform::Keystroke> keystroke = named_keystroke(name, held);
   if (!keystroke) return false;
-  out = KeyCode{keystroke->scan_code, keystroke->character};
+  out = KeyCode{keystroke->scan_code, keystroke->character, platform::bios_shift_flags(held)};
   return true;
 }
 
@@ -148,18 +148,19 @@ Timeline& Timeline::click(std::uint8_t buttons, int x, int y) {
   return move(x, y).press(buttons).frames(3).release().frames(3);
 }
 
-Timeline& Timeline::key(std::uint8_t scan_code, std::uint8_t character) {
+Timeline& Timeline::key(std::uint8_t scan_code, std::uint8_t character, std::uint8_t shift_flags) {
   InputEvent event;
   event.kind = InputEvent::Kind::key;
   event.scan_code = scan_code;
   event.character = character;
+  event.shift_flags = shift_flags;
   return add(std::move(event));
 }
 
 bool Timeline::key(std::string_view name) {
   KeyCode code{};
   if (!key_code(name, code)) return false;
-  key(code.scan_code, code.character);
+  key(code.scan_code, code.character, code.shift_flags);
   return true;
 }
 

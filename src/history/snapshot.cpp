@@ -1,0 +1,127 @@
+// Snapshots of the editor state: what the screen, the object buffer and the display
+// hold, taken at the end of a command and put back by undo and redo.
+#include "history/snapshot.h"
+
+#include <algorithm>
+#include <span>
+
+#include "buffer/preview.h"
+#include "buffer/strip.h"
+#include "core/pointer.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "editor/zoom.h"
+#include "files/object_file.h"
+#include "platform/platform.h"
+
+namespace history {
+
+namespace {
+
+// A pixel of the first grid row, inside the object whatever its size.
+constexpr core::Position grid_probe{3, 4};
+// The three bytes of the highlight color in a 768-byte palette.
+constexpr std::size_t highlight_offset = 3 * core::highlight_color;
+constexpr std::size_t rgb = 3;
+
+// The buffer up to and including its terminator, or up to its last byte that is not 0.
+std::size_t meaningful_length(const std::array<std::uint8_t, core::object_buffer_size>& buffer) {
+  const auto terminator = std::find(buffer.begin(), buffer.end(), core::buffer_terminator);
+  if (terminator != buffer.end()) return static_cast<std::size_t>(terminator - buffer.begin()) + 1;
+  const auto last = std::find_if(buffer.rbegin(), buffer.rend(), [](std::uint8_t b) { return b; });
+  return static_cast<std::size_t>(buffer.rend() - last);
+}
+
+// Equal palettes but for the highlight color.
+bool same_palette(std::span<const std::uint8_t> a, std::span<const std::uint8_t> b) {
+  return std::equal(a.begin(), a.begin() + highlight_offset, b.begin()) &&
+         std::equal(a.begin() + highlight_offset + rgb, a.end(),
+                    b.begin() + highlight_offset + rgb);
+}
+
+void put_palette_back(const std::array<std::uint8_t, 768>& palette) {
+  std::array<std::uint8_t, 768> registers = palette;
+  const platform::Rgb highlight = platform::read_palette_register(core::highlight_color);
+  registers[highlight_offset] = highlight.red;
+  registers[highlight_offset + 1] = highlight.green;
+  registers[highlight_offset + 2] = highlight.blue;
+  platform::set_palette_block(0, 256, registers.data());
+}
+
+}  // namespace
+
+void capture(Snapshot& into) {
+  const core::EditorState& state = core::state();
+  into.size_index = state.size_index;
+  {
+    core::HiddenPointer hidden;
+    const buffer::ObjectPixels pixels = buffer::read_preview(state.size_index);
+    into.pixels.assign(pixels.bytes.begin(), pixels.bytes.begin() + pixels.count);
+    into.grid_shown = platform::pixel(grid_probe.x, grid_probe.y);
+  }
+  into.grid_color = state.grid_color;
+  const auto& buffer = core::storage().object_buffer;
+  into.objects.assign(buffer.begin(),
+                      buffer.begin() + static_cast<std::ptrdiff_t>(meaningful_length(buffer)));
+  into.object_count = state.object_count;
+  into.highlighted_object = state.highlighted_object;
+  into.bytes_used = state.bytes_used;
+  into.spare_word = state.spare_word;
+  platform::get_palette_block(0, 256, into.palette.data());
+}
+
+bool same_state(const Snapshot& a, const Snapshot& b) {
+  return a.size_index == b.size_index && a.pixels == b.pixels && a.grid_color == b.grid_color &&
+         a.grid_shown == b.grid_shown && a.objects == b.objects &&
+         a.object_count == b.object_count && a.bytes_used == b.bytes_used &&
+         a.spare_word == b.spare_word && same_palette(a.palette, b.palette);
+}
+
+void restore(const Snapshot& snapshot) {
+  auto& buffer = core::storage().object_buffer;
+  buffer.fill(0);
+  std::copy(snapshot.objects.begin(), snapshot.objects.end(), buffer.begin());
+  core::EditorState& state = core::state();
+  state.object_count = snapshot.object_count;
+  state.highlighted_object = snapshot.highlighted_object;
+  core::set_bytes_used(snapshot.bytes_used);
+  state.spare_word = snapshot.spare_word;
+  put_palette_back(snapshot.palette);
+
+  state.grid_color = snapshot.grid_color;
+  state.size_request = core::SizeRequest{};
+  editor::load_actual_object(snapshot.size_index, snapshot.pixels.data());
+  {
+    core::HiddenPointer hidden;
+    editor::draw_grid(snapshot.grid_shown);
+  }
+  buffer::redraw_strip();
+  buffer::show_object_number();
+}
+
+std::vector<std::uint8_t> object_file_of(const Snapshot& snapshot) {
+  // An empty buffer without a terminator is written as the empty buffer that has one.
+  static constexpr std::array<std::uint8_t, 2> empty_buffer = {0, core::buffer_terminator};
+  const bool terminated =
+      !snapshot.objects.empty() && snapshot.objects.back() == core::buffer_terminator;
+  const std::span<const std::uint8_t> records =
+      terminated ? std::span<const std::uint8_t>(snapshot.objects) : empty_buffer;
+  const files::ObjectFileFields fields =
+      terminated ? files::ObjectFileFields{snapshot.object_count, snapshot.highlighted_object,
+                                           snapshot.bytes_used, snapshot.spare_word}
+                 : files::ObjectFileFields{0, 0, 0, snapshot.spare_word};
+  return files::object_file_image(records, fields, snapshot.palette);
+}
+
+bool same_objects(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  if (a.size() != b.size() || a.size() < files::smallest_object_file) return false;
+  const std::size_t highlighted = a.size() - files::object_file_trailer + 2;
+  const std::size_t palette = a.size() - 768;
+  return std::equal(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(highlighted), b.begin()) &&
+         std::equal(a.begin() + static_cast<std::ptrdiff_t>(highlighted + 1),
+                    a.begin() + static_cast<std::ptrdiff_t>(palette),
+                    b.begin() + static_cast<std::ptrdiff_t>(highlighted + 1)) &&
+         same_palette(std::span(a).subspan(palette), std::span(b).subspan(palette));
+}
+
+}  // namespace history

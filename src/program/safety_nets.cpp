@@ -1,0 +1,30 @@
+// The safety nets watch the editor from the top floor: they compare the state after each
+// complete command with the last one on record, so every command is covered without a
+// hook of its own.
+#include "program/safety_nets.h"
+
+#include "core/pointer.h"
+#include "core/state.h"
+#include "history/recovery.h"
+#include "history/undo.h"
+#include "platform/platform.h"
+
+namespace program {
+
+void start_safety_nets() {
+  history::start_history();
+  history::start_recovery();
+}
+
+// A press lasts until its release: one stroke of painting, however long, is one step.
+void at_command_boundary() {
+  if (core::buttons_last_read() != 0 || core::state().size_request.pending) return;
+  history::commit_step();
+  history::tend_recovery(platform::clock_ticks());
+}
+
+void keep_recovery_on_way_out() {
+  history::write_recovery_on_way_out();
+}
+
+}  // namespace program
