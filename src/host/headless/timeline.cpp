@@ -2,6 +2,7 @@
 #include "host/headless/timeline.h"
 
 #include <array>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -98,8 +99,12 @@ bool key_code(std::string_view name, KeyCode& out) {
   ShiftState held;
   while (take_prefix(name, held)) {
   }
+  // With Ctrl or Alt a letter names its key, as on the key caps: Ctrl+Z is not Ctrl+Shift+Z.
+  const bool key_cap = name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+                       (held.ctrl || held.alt) && !held.shift;
   const std::optional<platform::Keystroke> keystroke = named_keystroke(name, held);
   if (!keystroke) return false;
+  if (key_cap) held.shift = false;
   out = KeyCode{keystroke->scan_code, keystroke->character, platform::bios_shift_flags(held)};
   return true;
 }

@@ -44,7 +44,8 @@ class Timeline {
   Timeline& click(std::uint8_t buttons, int x, int y);
   Timeline& key(std::uint8_t scan_code, std::uint8_t character, std::uint8_t shift_flags = 0);
   // Esc Enter Backspace Tab Space F1..F12 Left Right Up Down Home End Insert Delete
-  // PgUp PgDn KP+ KP- or one printable character, with prefixes Shift+ Ctrl+ Alt+.
+  // PgUp PgDn KP+ KP- or one printable character, with prefixes Shift+ Ctrl+ Alt+. With
+  // Ctrl+ or Alt+ a letter names its key in either case; Shift is held only when named.
   // Returns false for a name it does not know.
   bool key(std::string_view name);
   // One keystroke for each character, all at the same time; a character without a key
