@@ -3,11 +3,13 @@
 #include "history/snapshot.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "buffer/preview.h"
 #include "buffer/strip.h"
 #include "core/pointer.h"
+#include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "editor/zoom.h"
@@ -24,12 +26,42 @@ constexpr core::Position grid_probe{3, 4};
 constexpr std::size_t highlight_offset = 3 * core::highlight_color;
 constexpr std::size_t rgb = 3;
 
+using ObjectBuffer = std::array<std::uint8_t, core::object_buffer_size>;
+
 // The buffer up to and including its terminator, or up to its last byte that is not 0.
-std::size_t meaningful_length(const std::array<std::uint8_t, core::object_buffer_size>& buffer) {
-  const auto terminator = std::find(buffer.begin(), buffer.end(), core::buffer_terminator);
-  if (terminator != buffer.end()) return static_cast<std::size_t>(terminator - buffer.begin()) + 1;
+std::size_t meaningful_length(const ObjectBuffer& buffer) {
+  const void* terminator = std::memchr(buffer.data(), core::buffer_terminator, buffer.size());
+  if (terminator != nullptr) {
+    return static_cast<std::size_t>(static_cast<const std::uint8_t*>(terminator) - buffer.data()) +
+           1;
+  }
   const auto last = std::find_if(buffer.rbegin(), buffer.rend(), [](std::uint8_t b) { return b; });
   return static_cast<std::size_t>(buffer.rend() - last);
+}
+
+// Whether the buffer holds the snapshot's bytes and nothing meaningful after them.
+bool holds_objects(const ObjectBuffer& buffer, const std::vector<std::uint8_t>& objects) {
+  if (!objects.empty() && std::memcmp(buffer.data(), objects.data(), objects.size()) != 0) {
+    return false;
+  }
+  // Up to a terminator the bytes match; without one, the rest must be zero.
+  if (!objects.empty() && objects.back() == core::buffer_terminator) return true;
+  static const ObjectBuffer zeros{};
+  return std::memcmp(buffer.data() + objects.size(), zeros.data(),
+                     buffer.size() - objects.size()) == 0;
+}
+
+bool preview_shows(int size_index, const std::vector<std::uint8_t>& pixels) {
+  const core::ObjectSize size = core::object_size(size_index);
+  if (pixels.size() != static_cast<std::size_t>(size.width * size.height)) return false;
+  const std::uint8_t* row = &platform::pixel(editor::preview_left, editor::preview_top);
+  const std::uint8_t* expected = pixels.data();
+  for (int r = 0; r < size.height; ++r) {
+    if (std::memcmp(row, expected, static_cast<std::size_t>(size.width)) != 0) return false;
+    row += platform::screen_width;
+    expected += size.width;
+  }
+  return true;
 }
 
 // Equal palettes but for the highlight color.
@@ -68,6 +100,24 @@ void capture(Snapshot& into) {
   into.bytes_used = state.bytes_used;
   into.spare_word = state.spare_word;
   platform::get_palette_block(0, 256, into.palette.data());
+}
+
+bool shows_state(const Snapshot& snapshot) {
+  const core::EditorState& state = core::state();
+  if (state.size_index != snapshot.size_index || state.grid_color != snapshot.grid_color ||
+      state.object_count != snapshot.object_count || state.bytes_used != snapshot.bytes_used ||
+      state.spare_word != snapshot.spare_word) {
+    return false;
+  }
+  {
+    core::HiddenPointer hidden;
+    if (platform::pixel(grid_probe.x, grid_probe.y) != snapshot.grid_shown) return false;
+    if (!preview_shows(snapshot.size_index, snapshot.pixels)) return false;
+  }
+  if (!holds_objects(core::storage().object_buffer, snapshot.objects)) return false;
+  std::array<std::uint8_t, 768> palette{};
+  platform::get_palette_block(0, 256, palette.data());
+  return same_palette(palette, snapshot.palette);
 }
 
 bool same_state(const Snapshot& a, const Snapshot& b) {

@@ -40,6 +40,9 @@ void capture(Snapshot& into);
 // where the user stands, not a change, and the highlight color (entry 170) steps on every
 // pass; neither counts.
 bool same_state(const Snapshot& a, const Snapshot& b);
+// The same comparison with what the editor holds now, without taking a snapshot: cheap
+// enough for every pass of the main loop.
+bool shows_state(const Snapshot& snapshot);
 
 // Puts the state back and redraws what it shows: the zoom area and the preview with the
 // size label, the buffer strip and the object number box. The highlight color keeps

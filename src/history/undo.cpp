@@ -79,11 +79,12 @@ void start_history() {
 bool commit_step() {
   StepList& steps = undo_state.steps;
   if (!steps.started()) return false;
-  capture(undo_state.scratch);
-  if (same_state(undo_state.scratch, steps.current())) {
-    steps.current().highlighted_object = undo_state.scratch.highlighted_object;
+  if (shows_state(steps.current())) {
+    steps.current().highlighted_object = core::state().highlighted_object;
     return false;
   }
+  capture(undo_state.scratch);
+  if (same_state(undo_state.scratch, steps.current())) return false;
   steps.push(undo_state.scratch);
   ++undo_state.generation;
   return true;
