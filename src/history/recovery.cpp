@@ -50,7 +50,7 @@ void report_found_copy() {
   platform::file_close(*file);
   bytes.resize(count.value_or(0));
   if (!files::object_file_valid(bytes)) {
-    tell(std::string(recovery_file_name) + " is here, but LOAD cannot read it");
+    tell(std::string(recovery_file_name) + " is here, but LOAD cannot read it.");
     return;
   }
   tell(std::string(recovery_file_name) + " holds " +
@@ -105,7 +105,7 @@ bool write_copy() {
     recovery_state.failure_told = false;
   } else if (!recovery_state.failure_told) {
     tell("cannot write " + std::string(recovery_file_name) +
-         "; the objects that were not saved are only in memory");
+         "; the objects that were not saved are only in memory.");
     recovery_state.failure_told = true;
   }
   return written;
