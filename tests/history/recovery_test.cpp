@@ -176,6 +176,10 @@ struct SaveCase {
   bool copy_stays;
 };
 
+void PrintTo(const SaveCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class SaveAndRecovery : public Recovery, public ::testing::WithParamInterface<SaveCase> {};
 
 // A successful SAVE removes the copy, and no new one comes while nothing changes; saved
@@ -216,6 +220,10 @@ struct SignalCase {
   const char* name;
   int number;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StopSignal : public Recovery, public ::testing::WithParamInterface<SignalCase> {};
 
@@ -270,6 +278,10 @@ struct FailureCase {
   void (*prevent)(const std::filesystem::path& directory);
   void (*allow)(const std::filesystem::path& directory);
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const FailureCase failure_cases[] = {
     {"TheTemporaryNameIsTaken",
