@@ -242,6 +242,7 @@ void reset_program() {
   files::reset_object_file_state();
   history::reset_undo_state();
   history::reset_recovery_state();
+  reset_safety_nets_state();
 }
 
 }  // namespace program

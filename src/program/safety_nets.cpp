@@ -3,6 +3,8 @@
 // hook of its own.
 #include "program/safety_nets.h"
 
+#include <cstdlib>
+
 #include "core/pointer.h"
 #include "core/state.h"
 #include "history/recovery.h"
@@ -11,9 +13,24 @@
 
 namespace program {
 
+namespace {
+
+// Between start-up and the way out. A process that exits meanwhile without unwinding (the
+// X connection of the window lost at a logout) still leaves the copy.
+bool running = false;
+
+void keep_recovery_at_exit() {
+  if (running) keep_recovery_on_way_out();
+}
+
+}  // namespace
+
 void start_safety_nets() {
+  static const bool registered = std::atexit(keep_recovery_at_exit) == 0;
+  (void)registered;
   history::start_history();
   history::start_recovery();
+  running = true;
 }
 
 // A press lasts until its release: one stroke of painting, however long, is one step.
@@ -24,7 +41,12 @@ void at_command_boundary() {
 }
 
 void keep_recovery_on_way_out() {
+  running = false;
   history::write_recovery_on_way_out();
+}
+
+void reset_safety_nets_state() {
+  running = false;
 }
 
 }  // namespace program

@@ -12,4 +12,6 @@ void at_command_boundary();
 // up with the last complete command.
 void keep_recovery_on_way_out();
 
+void reset_safety_nets_state();
+
 }  // namespace program
