@@ -4,7 +4,14 @@
 # while the pointer moves over the window. Prints each as a percentage of one core,
 # for the program and for the X server.
 #
-#   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png]
+#   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png] [--display N] [--open KEY]
+#                          [--click X,Y]...
+#
+# --open KEY presses the key (an xdotool key name, F1 for the help, F7 for the font
+# editor) and --click a left click at pixel X,Y of the emulated screen, each followed by
+# a second for the program to answer, before measuring, so that the figures are those of
+# that screen. --display takes that X display number instead of the first free one from
+# 90 on.
 #
 # The program is taken from build/ (or from $VGASPRITE_BUILD); it runs in a temporary
 # directory with the shipped dorn.pcp.
@@ -13,13 +20,20 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VGASPRITE_BUILD:-$root/build}"
 seconds=10
+scale=3
 shot=""
+display_number=""
+clicks=()
+open_key=""
 
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --shot) shot="$2"; shift 2 ;;
-    *) echo "usage: $0 [--seconds N] [--shot FILE.png]" >&2; exit 2 ;;
+    --display) display_number="$2"; shift 2 ;;
+    --open) open_key="$2"; shift 2 ;;
+    --click) clicks+=("$2"); shift 2 ;;
+    *) echo "usage: $0 [--seconds N] [--shot FILE.png] [--display N] [--open KEY] [--click X,Y]..." >&2; exit 2 ;;
   esac
 done
 
@@ -60,7 +74,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display_number="$(free_display)"
+[ -n "$display_number" ] || display_number="$(free_display)"
 export DISPLAY=":$display_number"
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -70,7 +84,7 @@ for _ in $(seq 50); do
 done
 
 cp "$build/dorn.pcp" "$work/"
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$build/vgasprite" --scale 3) >"$work/program.log" 2>&1 &
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$build/vgasprite" --scale "$scale") >"$work/program.log" 2>&1 &
 program_pid=$!
 
 window=""
@@ -90,6 +104,15 @@ xdotool mousemove --window "$window" 480 300
 sleep 2
 xdotool key x
 sleep 1
+if [ -n "$open_key" ]; then
+  xdotool key "$open_key"
+  sleep 1
+fi
+
+for spot in ${clicks[@]+"${clicks[@]}"}; do
+  xdotool mousemove --window "$window" $((${spot%,*} * scale + 1)) $((${spot#*,} * scale + 1)) click 1
+  sleep 1
+done
 
 # Prints the CPU use of both processes over the interval while the command runs.
 measure() {
@@ -126,7 +149,7 @@ moving() {
   done
 }
 
-echo "vgasprite --scale 3 under Xvfb $DISPLAY"
+echo "vgasprite --scale 3 under Xvfb $DISPLAY${open_key:+, after the key $open_key}"
 measure "idle" idle
 measure "pointer moving" moving
 

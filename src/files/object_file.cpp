@@ -85,33 +85,42 @@ bool is_reserved(std::uint8_t byte) {
   return byte == core::object_separator || byte == core::buffer_terminator;
 }
 
-// Counts the records from offset 1 up to the terminator at t; nothing when a record is
-// malformed or does not end exactly at t.
-std::optional<int> count_records(std::span<const std::uint8_t> file, std::size_t t) {
-  int records = 0;
+// Reads the records from offset 1 up to the terminator at t; the first malformed record,
+// or one that does not end exactly at t, is the fault.
+ObjectFileCheck check_records(std::span<const std::uint8_t> file, std::size_t t) {
+  ObjectFileCheck check;
   std::size_t p = 1;
+  const auto fault = [&](ObjectFileFault kind, std::size_t offset) {
+    check.fault = kind;
+    check.offset = offset;
+    return check;
+  };
   while (p < t) {
-    if (file[p] != core::object_separator) return std::nullopt;
+    if (file[p] != core::object_separator) return fault(ObjectFileFault::not_a_separator, p);
     const int size_index = file[p + 1];
-    if (size_index < 1 || size_index > 9) return std::nullopt;
+    if (size_index < 1 || size_index > 9) return fault(ObjectFileFault::bad_size_index, p);
     const std::size_t end = p + static_cast<std::size_t>(core::record_length(size_index));
-    if (end > t) return std::nullopt;
-    if (std::any_of(file.begin() + static_cast<std::ptrdiff_t>(p + 2),
-                    file.begin() + static_cast<std::ptrdiff_t>(end), is_reserved)) {
-      return std::nullopt;
+    if (end > t) return fault(ObjectFileFault::record_past_terminator, p);
+    const auto pixel = std::find_if(file.begin() + static_cast<std::ptrdiff_t>(p + 2),
+                                    file.begin() + static_cast<std::ptrdiff_t>(end), is_reserved);
+    if (pixel != file.begin() + static_cast<std::ptrdiff_t>(end)) {
+      return fault(ObjectFileFault::reserved_pixel, static_cast<std::size_t>(pixel - file.begin()));
     }
     p = end;
-    ++records;
+    ++check.records;
   }
-  return records;
+  return check;
 }
 
-bool trailer_agrees(const Trailer& trailer, int records, std::size_t t) {
-  if (trailer.object_count != records) return false;
+ObjectFileFault trailer_fault(const Trailer& trailer, int records, std::size_t t) {
+  if (trailer.object_count != records) return ObjectFileFault::count_disagrees;
   if (records == 0 ? trailer.highlighted_object != 0 : trailer.highlighted_object >= records) {
-    return false;
+    return ObjectFileFault::highlight_out_of_range;
   }
-  return trailer.bytes_used == t - 1 && trailer.bytes_used <= most_bytes_used;
+  if (trailer.bytes_used != t - 1 || trailer.bytes_used > most_bytes_used) {
+    return ObjectFileFault::bytes_used_disagrees;
+  }
+  return ObjectFileFault::none;
 }
 
 // Messages --------------------------------------------------------------------------
@@ -186,12 +195,33 @@ void take_loaded_file(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
-bool object_file_valid(std::span<const std::uint8_t> file) {
-  if (file.size() < smallest_object_file || file.size() > largest_object_file) return false;
+ObjectFileCheck check_object_file(std::span<const std::uint8_t> file) {
+  if (file.size() < smallest_object_file) return {ObjectFileFault::too_short, 0, 0};
+  if (file.size() > largest_object_file) return {ObjectFileFault::too_long, 0, 0};
   const std::size_t t = file.size() - object_file_trailer;
-  if (file[0] != 0 || file[t] != core::buffer_terminator) return false;
-  const std::optional<int> records = count_records(file, t);
-  return records && trailer_agrees(read_trailer(file), *records, t);
+  if (file[0] != 0) return {ObjectFileFault::first_byte_not_zero, 0, 0};
+  if (file[t] != core::buffer_terminator) return {ObjectFileFault::no_terminator, t, 0};
+  ObjectFileCheck check = check_records(file, t);
+  if (check.fault != ObjectFileFault::none) return check;
+  check.fault = trailer_fault(read_trailer(file), check.records, t);
+  switch (check.fault) {
+    case ObjectFileFault::count_disagrees:
+      check.offset = t + 1;
+      break;
+    case ObjectFileFault::highlight_out_of_range:
+      check.offset = t + 2;
+      break;
+    case ObjectFileFault::bytes_used_disagrees:
+      check.offset = t + 3;
+      break;
+    default:
+      break;
+  }
+  return check;
+}
+
+bool object_file_valid(std::span<const std::uint8_t> file) {
+  return check_object_file(file).fault == ObjectFileFault::none;
 }
 
 std::vector<std::uint8_t> object_file_image(std::span<const std::uint8_t> records,

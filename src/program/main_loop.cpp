@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "anim/animation_player.h"
 #include "buffer/repair.h"
 #include "core/cp437.h"
 #include "core/pointer.h"
@@ -14,6 +15,12 @@
 #include "editor/zoom.h"
 #include "files/file_dialogs.h"
 #include "files/object_file.h"
+#include "files/pcx_export.h"
+#include "files/pcx_reader.h"
+#include "files/picture_view.h"
+#include "files/take_screen.h"
+#include "font/font_editor.h"
+#include "help/help_viewer.h"
 #include "history/recovery.h"
 #include "history/undo.h"
 #include "palette/palette_file.h"
@@ -239,6 +246,13 @@ void reset_program() {
   editor::reset_colour_tools_state();
   buffer::reset_repair_state();
   files::reset_file_dialogs_state();
+  anim::reset_animation_state();
+  files::reset_pcx_export_state();
+  files::reset_pcx_reader_state();
+  files::reset_picture_view_state();
+  files::reset_take_screen_state();
+  font::reset_font_editor_state();
+  help::reset_help_viewer_state();
   files::reset_object_file_state();
   history::reset_undo_state();
   history::reset_recovery_state();

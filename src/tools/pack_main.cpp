@@ -1,16 +1,21 @@
 // vgasprite_pack: packs pictures into the formats that the program reads.
 //
 //   vgasprite_pack exit-picture OUT   writes our exit picture as a PCP stream to OUT
+//   vgasprite_pack icon SIDE OUT.png  writes the program's icon, SIDE pixels square
+//   vgasprite_pack icon-svg OUT.svg   writes the program's icon as an SVG
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "pictures/exit_picture.h"
 #include "pictures/pcp_packer.h"
 #include "tools/exit_artwork.h"
+#include "tools/icon_art.h"
 
 namespace tools {
 
@@ -54,14 +59,30 @@ int pack_exit_picture(const char* path) {
   return status_done;
 }
 
+int write_or_fail(const char* path, const std::vector<std::uint8_t>& bytes) {
+  if (write_file(path, bytes)) return status_done;
+  std::fprintf(stderr, "vgasprite_pack: cannot write %s\n", path);
+  return status_failed;
+}
+
 }  // namespace
 
 }  // namespace tools
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "exit-picture") {
-    return tools::pack_exit_picture(argv[2]);
+  const std::string_view command = argc > 1 ? argv[1] : "";
+  if (argc == 3 && command == "exit-picture") return tools::pack_exit_picture(argv[2]);
+  if (argc == 4 && command == "icon") {
+    const int side = std::atoi(argv[2]);
+    if (side >= tools::icon_pixels && side % tools::icon_pixels == 0) {
+      return tools::write_or_fail(argv[3], tools::icon_png(side));
+    }
   }
-  std::fprintf(stderr, "usage: vgasprite_pack exit-picture OUT\n");
+  if (argc == 3 && command == "icon-svg") {
+    const std::string svg = tools::icon_svg();
+    return tools::write_or_fail(argv[2], std::vector<std::uint8_t>(svg.begin(), svg.end()));
+  }
+  std::fprintf(stderr,
+               "usage: vgasprite_pack exit-picture OUT | icon SIDE OUT.png | icon-svg OUT.svg\n");
   return tools::status_usage;
 }

@@ -13,6 +13,8 @@
 #include "buffer/strip.h"
 #include "core/cp437.h"
 #include "core/state.h"
+#include "core/storage.h"
+#include "files/foreign_pcx.h"
 #include "files/z4_image.h"
 #include "history/undo_fixture.h"
 #include "platform/machine.h"
@@ -53,6 +55,16 @@ void three_objects(UndoScript& s) {
 }
 
 void nothing(UndoScript&) {}
+
+// A PCX picture of stripes with a palette of its own.
+std::vector<std::uint8_t> picture_file() {
+  std::vector<std::uint8_t> pixels(platform::screen_bytes);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 97);
+  files_testing::Palette8 palette{};
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = static_cast<std::uint8_t>(255 - i % 256);
+  return files_testing::write_foreign_pcx(pixels, palette);
+}
 
 struct StepCase {
   const char* name;
@@ -126,27 +138,31 @@ const StepCase step_cases[] = {
      },
      [](UndoScript& s) { s.put(); }},
     {"Load", three_objects, nothing, [](UndoScript& s) { s.load("OTHER"); }},
-    // A modal screen that takes an object from a picture leaves a new record behind.
-    {"RecordFromAModalScreen", three_objects, nothing,
+    // The take screen, from a picture in the picture buffer.
+    {"ObjectTakenFromThePicture",
      [](UndoScript& s) {
+       three_objects(s);
        s.at_this_time([] {
-         const std::vector<std::uint8_t> pixels(16 * 32, 66);
-         ASSERT_EQ(buffer::insert_record(7, pixels), buffer::InsertResult::inserted);
-         buffer::redraw_strip();
-       });
-       s.pass_time(100);
-     }},
-    // A preset or the palette editor leaves another palette on the display.
-    {"PaletteFromAModalScreen", three_objects, nothing,
-     [](UndoScript& s) {
-       s.at_this_time([] {
-         std::vector<std::uint8_t> palette(768);
-         for (std::size_t i = 0; i < palette.size(); ++i) {
-           palette[i] = static_cast<std::uint8_t>((i * 5) % 64);
+         for (std::size_t i = 0; i < platform::screen_bytes; ++i) {
+           core::storage().picture[i] = static_cast<std::uint8_t>(i % 160);
          }
-         platform::set_palette_block(0, 256, palette.data());
+         core::state().picture_loaded = 1;
        });
-       s.pass_time(100);
+     },
+     nothing,
+     [](UndoScript& s) {
+       s.key("F9");
+       s.script().move(100, 60).frames(3);
+       s.click(testing_support::Spot{100, 60});
+       s.key("Space");
+     }},
+    // F8 puts the picture's palette on the display.
+    {"PictureLoadedWithItsPalette", three_objects, nothing,
+     [](UndoScript& s) {
+       s.key("F8");
+       s.script().type("PIC");
+       s.key("Enter");
+       s.pass_time(message_ms);
      }},
 };
 
@@ -157,6 +173,7 @@ class UndoRedo : public UndoScript, public ::testing::WithParamInterface<StepCas
 TEST_P(UndoRedo, UndoGivesBackTheStateBeforeAndRedoTheStateAfter) {
   const StepCase& c = GetParam();
   harness.write_file("OTHER.Z4", files_testing::z4_file({{2, 61}, {5, 62}, {1, 63}}, 2, 77));
+  harness.write_file("PIC.PCX", picture_file());
   View before, after, undone, redone;
   script().frames(3);
   c.prepare(*this);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "support/temporary_directory.h"
 
 namespace testing_support {
 
@@ -36,7 +37,7 @@ class Harness {
   // for tests that call routines directly after setting up the screen themselves.
   void attach();
 
-  const std::filesystem::path& directory() const { return directory_; }
+  const std::filesystem::path& directory() const { return directory_.path(); }
   void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
   std::vector<std::uint8_t> read_file(const std::string& name) const;
   bool file_exists(const std::string& name) const;
@@ -46,7 +47,7 @@ class Harness {
   host::HeadlessHost* host() { return host_.get(); }
 
  private:
-  std::filesystem::path directory_;
+  TemporaryDirectory directory_;
   std::filesystem::path previous_directory_;
   host::Timeline timeline_;
   std::unique_ptr<host::HeadlessHost> host_;
