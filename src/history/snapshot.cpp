@@ -28,27 +28,17 @@ constexpr std::size_t rgb = 3;
 
 using ObjectBuffer = std::array<std::uint8_t, core::object_buffer_size>;
 
-// The buffer up to and including its terminator, or up to its last byte that is not 0.
-std::size_t meaningful_length(const ObjectBuffer& buffer) {
-  const void* terminator = std::memchr(buffer.data(), core::buffer_terminator, buffer.size());
-  if (terminator != nullptr) {
-    return static_cast<std::size_t>(static_cast<const std::uint8_t*>(terminator) - buffer.data()) +
-           1;
-  }
-  const auto last = std::find_if(buffer.rbegin(), buffer.rend(), [](std::uint8_t b) { return b; });
-  return static_cast<std::size_t>(buffer.rend() - last);
+// The records end at offset bytes used and the terminator follows them, so the buffer's
+// meaning lies in its first bytes used + 2 bytes: byte 1 of an empty buffer tells the
+// terminator from the zero of a buffer that never had one.
+std::size_t meaningful_length() {
+  return std::min<std::size_t>(std::size_t{core::bytes_used()} + 2, core::object_buffer_size);
 }
 
-// Whether the buffer holds the snapshot's bytes and nothing meaningful after them.
+// Whether the buffer holds the snapshot's bytes, bytes used being the same.
 bool holds_objects(const ObjectBuffer& buffer, const std::vector<std::uint8_t>& objects) {
-  if (!objects.empty() && std::memcmp(buffer.data(), objects.data(), objects.size()) != 0) {
-    return false;
-  }
-  // Up to a terminator the bytes match; without one, the rest must be zero.
-  if (!objects.empty() && objects.back() == core::buffer_terminator) return true;
-  static const ObjectBuffer zeros{};
-  return std::memcmp(buffer.data() + objects.size(), zeros.data(),
-                     buffer.size() - objects.size()) == 0;
+  return objects.size() == meaningful_length() &&
+         std::memcmp(buffer.data(), objects.data(), objects.size()) == 0;
 }
 
 bool preview_shows(int size_index, const std::vector<std::uint8_t>& pixels) {
@@ -94,7 +84,7 @@ void capture(Snapshot& into) {
   into.grid_color = state.grid_color;
   const auto& buffer = core::storage().object_buffer;
   into.objects.assign(buffer.begin(),
-                      buffer.begin() + static_cast<std::ptrdiff_t>(meaningful_length(buffer)));
+                      buffer.begin() + static_cast<std::ptrdiff_t>(meaningful_length()));
   into.object_count = state.object_count;
   into.highlighted_object = state.highlighted_object;
   into.bytes_used = state.bytes_used;

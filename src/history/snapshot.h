@@ -17,9 +17,9 @@ struct Snapshot {
   std::vector<std::uint8_t> pixels;
   std::uint8_t grid_color = 0;
   std::uint8_t grid_shown = 0;
-  // The object buffer from offset 0 up to and including its terminator; without one
-  // (the buffer after start-up or after all objects were deleted), up to its last byte
-  // that is not 0. The bytes behind are left-overs that no reader takes.
+  // The object buffer from offset 0 up to and including its terminator, which stands at
+  // bytes used + 1; in a buffer that never had one (after start-up or after all objects
+  // were deleted) that byte is 0. The bytes behind are left-overs that no reader takes.
   std::vector<std::uint8_t> objects;
   std::uint8_t object_count = 0;
   std::uint8_t highlighted_object = 0;
@@ -36,7 +36,7 @@ struct Snapshot {
 // snapshot's own storage.
 void capture(Snapshot& into);
 
-// Whether two states differ in anything a user would undo. The highlighted object is
+// Whether two states agree in everything a user would undo. The highlighted object is
 // where the user stands, not a change, and the highlight color (entry 170) steps on every
 // pass; neither counts.
 bool same_state(const Snapshot& a, const Snapshot& b);
