@@ -16,6 +16,8 @@
 #include "core/storage.h"
 #include "editor/mirror_slide.h"
 #include "files/disk_check.h"
+#include "palette/palette_editor.h"
+#include "palette/presets.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
@@ -65,15 +67,13 @@ bool insert_allowed() {
   return core::bytes_used() > 0 && core::state().repair_mode == 0;
 }
 
-// Commands that come with the picture view, the palette and font editors and the help
-// viewer. FIXME: each of these takes its key and does nothing until its subsystem is in.
+// Commands that come with the picture view, the font editor and the help viewer.
+// FIXME: each of these takes its key and does nothing until its subsystem is in.
 void view_picture() {}
-void next_preset() {}
 void toggle_picture_palette() {}
 void take_from_picture() {}
 void load_picture() {}
 void open_font_editor() {}
-void open_palette_editor() {}
 void show_help() {}
 
 // The PCX name entry and the export itself, with their two reports, come with the PCX
@@ -172,14 +172,14 @@ struct KeyRow {
 // clang-format off
 const std::array<KeyRow, 27> key_table = {{
     {scan_key(scan::j),              picture_loaded,  view_picture},
-    {scan_key(scan::n),              always,          next_preset},
+    {scan_key(scan::n),              always,          palette::next_preset},
     {scan_key(scan::p),              picture_loaded,  toggle_picture_palette},
     {scan_key(scan::escape),         repair_off,      take_from_picture},
     {scan_key(scan::f9),             repair_off,      take_from_picture},
     {scan_key(scan::f8),             always,          load_picture},
     {scan_key(scan::s),              objects_present, pcx_export_frame},
     {scan_key(scan::f7),             always,          open_font_editor},
-    {character_key(space_character), always,          open_palette_editor},
+    {character_key(space_character), always,          palette::open_palette_editor},
     {scan_key(scan::delete_key),     repair_off,      buffer::delete_one},
     {scan_key(scan::insert),         insert_allowed,  buffer::ins_object},
     {scan_key(scan::f1),             always,          show_help},

@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +15,7 @@
 #include "files/file_dialogs.h"
 #include "files/files_fixture.h"
 #include "files/z4_image.h"
+#include "support/file_size_limit.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -329,27 +329,7 @@ TEST(ObjectFileMessages, StandForThreePausesThenTheBandIsCleared) {
   }
 }
 
-// Lets the process write files of at most this many bytes, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_handler_)(int) = nullptr;
-};
+using testing_support::FileSizeLimit;
 
 TEST(SaveObjectFileInterrupted, LeavesTheOldFileIntact) {
   const std::vector<std::uint8_t> old_file = z4_file({{5, 9}});
