@@ -4,7 +4,13 @@
 # while the pointer moves over the window. Prints each as a percentage of one core,
 # for the program and for the X server.
 #
-#   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png]
+#   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png] [--display N]
+#                          [--title | --keys "KEY ..."]
+#
+#   --title       measure the title picture with its pulsing colour: no key closes it
+#   --keys KEYS   after the key that closes the title, type these keys (xdotool names,
+#                 e.g. "space" for the palette editor) and measure the screen they open
+#   --display N   run Xvfb as display N (default: the first free one from 90)
 #
 # The program is taken from build/ (or from $VGASPRITE_BUILD); it runs in a temporary
 # directory with the shipped dorn.pcp.
@@ -14,14 +20,25 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VGASPRITE_BUILD:-$root/build}"
 seconds=10
 shot=""
+display_number=""
+keep_title=0
+keys=""
+usage="usage: $0 [--seconds N] [--shot FILE.png] [--display N] [--title | --keys \"KEY ...\"]"
 
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --shot) shot="$2"; shift 2 ;;
-    *) echo "usage: $0 [--seconds N] [--shot FILE.png]" >&2; exit 2 ;;
+    --display) display_number="$2"; shift 2 ;;
+    --title) keep_title=1; shift ;;
+    --keys) keys="$2"; shift 2 ;;
+    *) echo "$usage" >&2; exit 2 ;;
   esac
 done
+if [ "$keep_title" -eq 1 ] && [ -n "$keys" ]; then
+  echo "$0: --title keeps the title standing; keys would close it" >&2
+  exit 2
+fi
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is needed" >&2; exit 2; }
@@ -60,7 +77,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display_number="$(free_display)"
+[ -n "$display_number" ] || display_number="$(free_display)"
 export DISPLAY=":$display_number"
 Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -85,11 +102,23 @@ if [ -z "$window" ]; then
   exit 1
 fi
 
-# Without a window manager the keyboard follows the pointer. A key closes the title.
+# Without a window manager the keyboard follows the pointer. A key closes the title;
+# the keys asked for then open the screen to measure.
 xdotool mousemove --window "$window" 480 300
 sleep 2
-xdotool key x
-sleep 1
+screen="the editor screen"
+if [ "$keep_title" -eq 1 ]; then
+  screen="the title picture"
+else
+  xdotool key Return
+  sleep 1
+  if [ -n "$keys" ]; then
+    # shellcheck disable=SC2086  # one xdotool key name a word
+    xdotool key --delay 200 $keys
+    screen="the editor screen after keys: $keys"
+    sleep 1
+  fi
+fi
 
 # Prints the CPU use of both processes over the interval while the command runs.
 measure() {
@@ -126,7 +155,7 @@ moving() {
   done
 }
 
-echo "vgasprite --scale 3 under Xvfb $DISPLAY"
+echo "vgasprite --scale 3 under Xvfb $DISPLAY, $screen"
 measure "idle" idle
 measure "pointer moving" moving
 
