@@ -1,17 +1,17 @@
 // How long the program takes to run headless: 10,000 display frames of the editor
 // screen (more than two minutes of real time at 70 frames a second).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
+#include <system_error>
 
 #include "data/pc_tables.h"
 #include "host/headless/headless_host.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "program/main_loop.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -19,24 +19,21 @@ namespace {
 class Installation {
  public:
   Installation() : previous_(std::filesystem::current_path()) {
-    char name[] = "/tmp/vgasprite-bench-XXXXXX";
-    if (::mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a directory");
-    directory_ = name;
-    std::filesystem::copy_file(VGASPRITE_BUILD_DATA_DIR "/dorn.pcp", directory_ / "dorn.pcp");
-    std::ofstream palette(directory_ / "pal.pal", std::ios::binary);
+    const std::filesystem::path& directory = directory_.path();
+    std::filesystem::copy_file(VGASPRITE_BUILD_DATA_DIR "/dorn.pcp", directory / "dorn.pcp");
+    std::ofstream palette(directory / "pal.pal", std::ios::binary);
     palette.write(reinterpret_cast<const char*>(data::vga_mode13h_palette.data()),
                   static_cast<std::streamsize>(data::vga_mode13h_palette.size()));
-    std::filesystem::current_path(directory_);
+    std::filesystem::current_path(directory);
   }
   ~Installation() {
     std::error_code error;
     std::filesystem::current_path(previous_, error);
-    std::filesystem::remove_all(directory_, error);
   }
 
  private:
+  testing_support::TemporaryDirectory directory_{"vgasprite-bench"};
   std::filesystem::path previous_;
-  std::filesystem::path directory_;
 };
 
 void run_frames(benchmark::State& state) {
@@ -46,6 +43,7 @@ void run_frames(benchmark::State& state) {
     platform::reset_machine();
     program::reset_program();
     host::Timeline timeline;
+    timeline.key("Enter");  // closes the title picture
     timeline.frames(frames).end();
     host::HeadlessHost headless(std::move(timeline));
     platform::set_host(&headless);

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and the sanitizers and runs the Z4 loader
-# target for a short, bounded time: at most 30 seconds of fuzzing after the build
-# (VGASPRITE_FUZZ_SECONDS may ask for less). Exits non-zero when clang++ or its
-# libFuzzer runtime is missing, when the build fails, and when the fuzzer finds a
-# crash or a broken invariant. ./setup.sh test installs clang, so a machine without it
-# is an error here, not a reason to skip.
+# Builds the libFuzzer targets with clang and the sanitizers and runs each of them for a
+# short, bounded time: the Z4 loader, the PCX reader and the PCP decoder, 15 seconds
+# each after the build (VGASPRITE_FUZZ_SECONDS may ask for 1 to 30 seconds a target).
+# Each starts from its seeds in fuzz/corpus/TARGET/, which stay as they are; what the
+# fuzzer finds goes to a temporary corpus. Exits non-zero when clang++ or its libFuzzer
+# runtime is missing, when the build fails, and when a fuzzer finds a crash or a broken
+# invariant. ./setup.sh test installs clang, so a machine without it is an error here,
+# not a reason to skip.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VGASPRITE_FUZZ_BUILD:-$root/build-fuzz}"
 most_seconds=30
-seconds="${VGASPRITE_FUZZ_SECONDS:-$most_seconds}"
+seconds="${VGASPRITE_FUZZ_SECONDS:-15}"
 
 fail() {
   echo "fuzz: $*" >&2
@@ -33,7 +35,7 @@ clang="$(command -v clang++ || true)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$work/seeds" "$work/artifacts" "$work/tmp"
+mkdir -p "$work/artifacts" "$work/tmp"
 
 # Debian ships the libFuzzer runtime apart from clang; a link of an empty target with
 # the flags of the real one tells at once whether it is there.
@@ -57,36 +59,38 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clang" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVGASPRITE_FUZZ=ON -DVGASPRITE_SANITIZE=ON -DVGASPRITE_SDL=OFF -DVGASPRITE_TESTS=OFF
-ninja -C "$build" z4_loader_fuzz
+# Each target with the longest input worth trying: a Z4 file of the whole buffer, a PCX
+# file longer than any 320 x 200 picture, a PCP stream longer than the work area holds.
+targets=(z4_loader_fuzz pcx_reader_fuzz pcp_decoder_fuzz)
+declare -A max_len=([z4_loader_fuzz]=43000 [pcx_reader_fuzz]=140000 [pcp_decoder_fuzz]=66000)
+ninja -C "$build" "${targets[@]}" exit_picture
 
-# Seeds: an empty buffer with its terminator, one 16 x 16 object, a 16 x 16 and a
-# 32 x 32 object with the second highlighted, and a file whose trailer lies.
-palette() { head -c 768 /dev/zero | tr '\0' '\052'; }
-pixels() { head -c "$1" /dev/zero | tr '\0' "\\$2"; }
-{ printf '\000\253\000\000\000\000\000\000'; palette; } >"$work/seeds/empty.z4"
-{ printf '\000\252\001'; pixels 256 005; printf '\253\001\000\002\001\000\000'; palette; } \
-  >"$work/seeds/one.z4"
-{ printf '\000\252\001'; pixels 256 007; printf '\252\011'; pixels 1024 014
-  printf '\253\002\001\004\005\000\000'; palette; } >"$work/seeds/two.z4"
-{ printf '\000\252\001'; pixels 256 005; printf '\253\002\000\002\001\000\000'; palette; } \
-  >"$work/seeds/lying.z4"
-if [ -d "$root/tests/fixtures/z4" ]; then cp "$root"/tests/fixtures/z4/* "$work/seeds/"; fi
-
-# The target's own directory goes under TMPDIR, so that even a crashed run leaves
-# nothing behind. The outer timeout only guards against a run that never gets going;
-# libFuzzer itself stops after the given seconds.
-echo "fuzz: running z4_loader_fuzz for $seconds seconds"
-status=0
-TMPDIR="$work/tmp" timeout --kill-after=10 "$((seconds + 30))" \
-  "$build/z4_loader_fuzz" -max_total_time="$seconds" -timeout=10 -max_len=43000 \
-  -artifact_prefix="$work/artifacts/" "$work/corpus" "$work/seeds" || status=$?
-if [ "$status" -ne 0 ]; then
-  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-    echo "fuzz: z4_loader_fuzz did not stop in time" >&2
+run_target() {
+  local target="$1"
+  local corpus="$work/corpus/$target"
+  local seeds="$work/seeds/$target"
+  mkdir -p "$corpus" "$seeds"
+  cp "$root/fuzz/corpus/$target"/* "$seeds/"
+  # The exit picture that the build packs is a seed of the PCP decoder too.
+  if [ "$target" = pcp_decoder_fuzz ]; then cp "$build/dorn.pcp" "$seeds/"; fi
+  # The target's own directory goes under TMPDIR, so that even a crashed run leaves
+  # nothing behind. The outer timeout only guards against a run that never gets going;
+  # libFuzzer itself stops after the given seconds.
+  echo "fuzz: running $target for $seconds seconds"
+  local status=0
+  TMPDIR="$work/tmp" timeout --kill-after=10 "$((seconds + 30))" \
+    "$build/$target" -max_total_time="$seconds" -timeout=10 -max_len="${max_len[$target]}" \
+    -artifact_prefix="$work/artifacts/$target-" "$corpus" "$seeds" || status=$?
+  if [ "$status" -ne 0 ]; then
+    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+      echo "fuzz: $target did not stop in time" >&2
+    fi
+    echo "fuzz: $target failed (status $status); inputs:" >&2
+    ls -l "$work/artifacts" >&2
+    mkdir -p "$root/build-fuzz-artifacts"
+    cp "$work"/artifacts/* "$root/build-fuzz-artifacts/" 2>/dev/null || true
+    exit "$status"
   fi
-  echo "fuzz: z4_loader_fuzz failed (status $status); inputs:" >&2
-  ls -l "$work/artifacts" >&2
-  mkdir -p "$root/build-fuzz-artifacts"
-  cp "$work"/artifacts/* "$root/build-fuzz-artifacts/" 2>/dev/null || true
-  exit "$status"
-fi
+}
+
+for target in "${targets[@]}"; do run_target "$target"; done

@@ -5,8 +5,6 @@
 // fields and the display palette exactly as they were. An accepted file must leave a
 // buffer that keeps the invariants of the object records, carry the file's palette to
 // the display, and SAVE must write the same file back.
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,9 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "core/sizes.h"
@@ -30,6 +26,7 @@
 #include "platform/machine.h"
 #include "platform/platform.h"
 #include "program/main_loop.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -133,22 +130,10 @@ void check_saved_again(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-// A private directory under TMPDIR (or /tmp), removed again at exit.
-std::array<char, 4096> directory{};
-
-void remove_directory() {
-  std::error_code error;
-  std::filesystem::remove_all(directory.data(), error);
-}
-
 bool set_up() {
-  const std::string pattern =
-      (std::filesystem::temp_directory_path() / "vgasprite-fuzz-XXXXXX").string();
-  if (pattern.size() >= directory.size()) std::abort();
-  std::snprintf(directory.data(), directory.size(), "%s", pattern.c_str());
-  if (mkdtemp(directory.data()) == nullptr) std::abort();
-  std::atexit(remove_directory);
-  std::filesystem::current_path(directory.data());
+  // A private directory under TMPDIR (or /tmp), removed again at exit.
+  static const testing_support::TemporaryDirectory directory("vgasprite-fuzz");
+  std::filesystem::current_path(directory.path());
   platform::reset_machine();
   program::reset_program();
   platform::set_video_mode(platform::mode_13h);

@@ -4,13 +4,15 @@
 # while the pointer moves over the window. Prints each as a percentage of one core,
 # for the program and for the X server.
 #
-#   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png] [--display N]
-#                          [--title | --keys "KEY ..."]
+#   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png] [--display N] [--open KEY]
+#                          [--click X,Y]... [--title]
 #
-#   --title       measure the title picture with its pulsing colour: no key closes it
-#   --keys KEYS   after the key that closes the title, type these keys (xdotool names,
-#                 e.g. "space" for the palette editor) and measure the screen they open
-#   --display N   run Xvfb as display N (default: the first free one from 90)
+# --open KEY presses the key (an xdotool key name, F1 for the help, F7 for the font
+# editor) and --click a left click at pixel X,Y of the emulated screen, each followed by
+# a second for the program to answer, before measuring, so that the figures are those of
+# that screen. --display takes that X display number instead of the first free one from
+# 90 on. --title leaves the title picture standing, with its pulsing colour, and measures
+# it; no key closes it then.
 #
 # The program is taken from build/ (or from $VGASPRITE_BUILD); it runs in a temporary
 # directory with the shipped dorn.pcp.
@@ -19,24 +21,26 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VGASPRITE_BUILD:-$root/build}"
 seconds=10
+scale=3
 shot=""
 display_number=""
+clicks=()
+open_key=""
 keep_title=0
-keys=""
-usage="usage: $0 [--seconds N] [--shot FILE.png] [--display N] [--title | --keys \"KEY ...\"]"
 
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --seconds) seconds="$2"; shift 2 ;;
     --shot) shot="$2"; shift 2 ;;
     --display) display_number="$2"; shift 2 ;;
+    --open) open_key="$2"; shift 2 ;;
+    --click) clicks+=("$2"); shift 2 ;;
     --title) keep_title=1; shift ;;
-    --keys) keys="$2"; shift 2 ;;
-    *) echo "$usage" >&2; exit 2 ;;
+    *) echo "usage: $0 [--seconds N] [--shot FILE.png] [--display N] [--open KEY] [--click X,Y]... [--title]" >&2; exit 2 ;;
   esac
 done
-if [ "$keep_title" -eq 1 ] && [ -n "$keys" ]; then
-  echo "$0: --title keeps the title standing; keys would close it" >&2
+if [ "$keep_title" -eq 1 ] && { [ -n "$open_key" ] || [ "${#clicks[@]}" -gt 0 ]; }; then
+  echo "$0: --title keeps the title standing; a key or a click would close it" >&2
   exit 2
 fi
 
@@ -87,7 +91,7 @@ for _ in $(seq 50); do
 done
 
 cp "$build/dorn.pcp" "$work/"
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$build/vgasprite" --scale 3) >"$work/program.log" 2>&1 &
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$build/vgasprite" --scale "$scale") >"$work/program.log" 2>&1 &
 program_pid=$!
 
 window=""
@@ -102,23 +106,23 @@ if [ -z "$window" ]; then
   exit 1
 fi
 
-# Without a window manager the keyboard follows the pointer. A key closes the title;
-# the keys asked for then open the screen to measure.
+# Without a window manager the keyboard follows the pointer. A key closes the title,
+# unless the title is to be measured.
 xdotool mousemove --window "$window" 480 300
 sleep 2
-screen="the editor screen"
-if [ "$keep_title" -eq 1 ]; then
-  screen="the title picture"
-else
-  xdotool key Return
+if [ "$keep_title" -eq 0 ]; then
+  xdotool key x
   sleep 1
-  if [ -n "$keys" ]; then
-    # shellcheck disable=SC2086  # one xdotool key name a word
-    xdotool key --delay 200 $keys
-    screen="the editor screen after keys: $keys"
-    sleep 1
-  fi
 fi
+if [ -n "$open_key" ]; then
+  xdotool key "$open_key"
+  sleep 1
+fi
+
+for spot in ${clicks[@]+"${clicks[@]}"}; do
+  xdotool mousemove --window "$window" $((${spot%,*} * scale + 1)) $((${spot#*,} * scale + 1)) click 1
+  sleep 1
+done
 
 # Prints the CPU use of both processes over the interval while the command runs.
 measure() {
@@ -155,7 +159,9 @@ moving() {
   done
 }
 
-echo "vgasprite --scale 3 under Xvfb $DISPLAY, $screen"
+screen=""
+[ "$keep_title" -eq 1 ] && screen=", the title picture"
+echo "vgasprite --scale 3 under Xvfb $DISPLAY$screen${open_key:+, after the key $open_key}"
 measure "idle" idle
 measure "pointer moving" moving
 

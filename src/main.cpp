@@ -10,6 +10,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 #ifdef VGASPRITE_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: vgasprite [--scale N] [--aspect] [--fullscreen]\n"
+    "Usage: vgasprite [--scale N] [--aspect] [--fullscreen] [--capture]\n"
     "       vgasprite --headless --script FILE\n"
     "\n"
     "The sprite editor for VGA 320x200 in 256 colours. It works on the files of the\n"
@@ -26,6 +27,8 @@ constexpr const char* usage_text =
     "  --scale N       show every pixel N times as large (default: the largest that fits)\n"
     "  --aspect        stretch the picture to 4:3 as a monitor of the time showed it\n"
     "  --fullscreen    fill the screen\n"
+    "  --capture       capture the mouse, so that F2, F3 and F4 set its speed\n"
+    "                  (Ctrl+F10 captures and releases it in the window)\n"
     "  --headless      run without a window, driven by a script (needs --script)\n"
     "  --script FILE   the script of frames, moves, clicks and keys to play\n"
     "  --help          show this text\n";
@@ -37,6 +40,7 @@ struct Options {
   int scale = 0;
   bool aspect = false;
   bool fullscreen = false;
+  bool capture = false;
   const char* script = nullptr;
 };
 
@@ -70,6 +74,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.aspect = true;
     } else if (option == "--fullscreen") {
       options.fullscreen = true;
+    } else if (option == "--capture") {
+      options.capture = true;
     } else if (option == "--headless") {
       headless = true;
     } else if (option == "--script" && has_value) {
@@ -108,6 +114,7 @@ int run_window(const Options& options) {
   window.scale = options.scale;
   window.aspect_4_3 = options.aspect;
   window.fullscreen = options.fullscreen;
+  window.capture = options.capture;
   return host::run_in_window(window);
 #else
   (void)options;
@@ -132,6 +139,7 @@ int main(int argc, char** argv) {
   platform::machine().dos.program_data_directories = program_data_directories();
   const int status = options->mode == Mode::headless ? host::run_script_file(options->script)
                                                      : run_window(*options);
+  platform::end_terminal_line();
   std::fflush(stdout);
   return status;
 }

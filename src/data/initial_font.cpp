@@ -16,7 +16,6 @@ namespace data {
 namespace {
 
 constexpr std::size_t rows_per_character = 8;
-constexpr std::size_t rom_font_characters = 255;
 
 struct Glyph {
   std::uint8_t code;

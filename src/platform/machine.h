@@ -25,6 +25,8 @@ struct Vga {
   int cursor_row = 0;
   int cursor_column = 0;
   bool refresh_on = true;
+  // The text modes show on the terminal; this says its last line has no line feed yet.
+  bool terminal_line_open = false;
   // Counts every change of the DAC, so a host rebuilds its colour table only then.
   std::uint64_t dac_generation = 0;
   // What get_display_combination reports.

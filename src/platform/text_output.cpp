@@ -102,6 +102,7 @@ void write_to_terminal(std::uint8_t character) {
   }
   const std::string text = utf8_of(character);
   std::fwrite(text.data(), 1, text.size(), stdout);
+  vga().terminal_line_open = character != line_feed_code;
 }
 
 void paint_cell(int row, int column, std::uint8_t character, std::uint8_t colour) {
@@ -237,6 +238,13 @@ void scroll_text_down(std::uint8_t fill_colour) {
   std::uint8_t* memory = vga().memory.data();
   std::memmove(memory + text_row_bytes, memory, screen_bytes - text_row_bytes);
   std::memset(memory, fill_colour, text_row_bytes);
+}
+
+void end_terminal_line() {
+  if (!vga().terminal_line_open) return;
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  vga().terminal_line_open = false;
 }
 
 }  // namespace platform

@@ -63,6 +63,11 @@ void write_string_colored(std::string_view text, int length, int row, int column
 void scroll_text_up(std::uint8_t fill_colour);
 void scroll_text_down(std::uint8_t fill_colour);
 
+// When the program has ended: a line that its text output left open on the terminal gets
+// its line feed, so what the shell prints next starts on a line of its own. The emulated
+// screen does not change.
+void end_terminal_line();
+
 struct DisplayCombination {
   bool supported;
   std::uint8_t active_display;  // 7 or 8 for VGA, 255 unrecognised

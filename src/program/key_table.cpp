@@ -16,6 +16,11 @@
 #include "core/storage.h"
 #include "editor/mirror_slide.h"
 #include "files/disk_check.h"
+#include "files/pcx_export.h"
+#include "files/pcx_reader.h"
+#include "files/picture_load.h"
+#include "files/picture_view.h"
+#include "files/take_screen.h"
 #include "palette/palette_editor.h"
 #include "palette/presets.h"
 #include "platform/platform.h"
@@ -67,30 +72,30 @@ bool insert_allowed() {
   return core::bytes_used() > 0 && core::state().repair_mode == 0;
 }
 
-// Commands that come with the picture view, the font editor and the help viewer.
-// FIXME: each of these takes its key and does nothing until its subsystem is in.
-void view_picture() {}
-void toggle_picture_palette() {}
-void take_from_picture() {}
-void load_picture() {}
+// Commands that come with the font editor and the help viewer. FIXME: each of these
+// takes its key and does nothing until its subsystem is in.
 void open_font_editor() {}
 void show_help() {}
 
-// The PCX name entry and the export itself, with their two reports, come with the PCX
-// export of the files subsystem. FIXME: until then the name entry ends as Esc ends it,
-// and the export writes nothing.
-enum class PcxName { accepted, cancelled };
-struct PcxReports {
-  std::uint8_t name_cancelled = 0;
-  std::uint8_t error = 0;
-};
-PcxReports pcx_reports;
-
-PcxName enter_pcx_name() {
-  pcx_reports.name_cancelled = 1;
-  return PcxName::cancelled;
+// Esc and F9 open the take screen only while a picture is loaded: without one the
+// picture buffer holds nothing to take, or the bytes of the last PCX export.
+bool take_allowed() {
+  return core::state().repair_mode == 0 && core::state().picture_loaded == 1;
 }
-void export_pcx() {}
+
+// P: the editor palette onto the display, or the picture's own palette read again from
+// its file. The flag flips even when the file cannot be read any more.
+void toggle_picture_palette() {
+  core::EditorState& state = core::state();
+  if (state.picture_palette == 0) {
+    platform::set_palette_block(0, 256, core::storage().palette.data());
+    state.picture_palette = 1;
+  } else {
+    files::read_pcx(4, files::pcx_file_name(),
+                    files::PcxPixelArea(core::storage().picture.data(), files::pcx_pixel_count));
+    state.picture_palette = 0;
+  }
+}
 
 void back_to_editor() {
   core::clear_bottom_band();
@@ -101,29 +106,31 @@ void back_to_editor() {
 void pcx_export_frame() {
   core::draw_message_box();
   core::print_text(22, 18, "Insetrt name of PCX");
-  const PcxName name = enter_pcx_name();
-  if (name == PcxName::accepted) {
+  const files::PcxName name = files::enter_pcx_name();
+  if (name == files::PcxName::accepted) {
     if (files::check_disk_ready() == files::DiskCheck::aborted) {
       back_to_editor();
       return;
     }
     std::fill_n(core::storage().picture.begin(), platform::screen_bytes, std::uint8_t{0});
-    export_pcx();
+    files::export_pcx();
+    // The picture buffer now holds the encoded file, whether or not it was written.
+    core::state().picture_loaded = 0;
   }
-  if (pcx_reports.error == 1) {
-    pcx_reports.error = 0;
+  if (files::pcx_error() == 1) {
+    files::pcx_error() = 0;
     platform::mouse_hide();
     core::draw_message_box();
     platform::beep();
     core::print_text(22, 24, "ERROR !");
     platform::mouse_show();
     core::pause_times(4);
-  } else if (pcx_reports.name_cancelled == 1) {
-    pcx_reports = PcxReports{};
+  } else if (files::pcx_name_cancelled() == 1) {
+    files::pcx_name_cancelled() = 0;
+    files::pcx_error() = 0;
   } else {
     core::show_message(17, "OBJECT SAVED TO PCX.");
     core::pause_times(5);
-    core::state().picture_loaded = 0;
   }
   back_to_editor();
 }
@@ -171,12 +178,12 @@ struct KeyRow {
 
 // clang-format off
 const std::array<KeyRow, 27> key_table = {{
-    {scan_key(scan::j),              picture_loaded,  view_picture},
+    {scan_key(scan::j),              picture_loaded,  files::show_picture_view},
     {scan_key(scan::n),              always,          palette::next_preset},
     {scan_key(scan::p),              picture_loaded,  toggle_picture_palette},
-    {scan_key(scan::escape),         repair_off,      take_from_picture},
-    {scan_key(scan::f9),             repair_off,      take_from_picture},
-    {scan_key(scan::f8),             always,          load_picture},
+    {scan_key(scan::escape),         take_allowed,    files::take_from_picture},
+    {scan_key(scan::f9),             take_allowed,    files::take_from_picture},
+    {scan_key(scan::f8),             always,          files::load_picture},
     {scan_key(scan::s),              objects_present, pcx_export_frame},
     {scan_key(scan::f7),             always,          open_font_editor},
     {character_key(space_character), always,          palette::open_palette_editor},

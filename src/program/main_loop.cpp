@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "anim/animation_player.h"
 #include "buffer/repair.h"
 #include "core/cp437.h"
 #include "core/screen.h"
@@ -12,6 +13,10 @@
 #include "editor/colour_tools.h"
 #include "editor/zoom.h"
 #include "files/file_dialogs.h"
+#include "files/pcx_export.h"
+#include "files/pcx_reader.h"
+#include "files/picture_view.h"
+#include "files/take_screen.h"
 #include "palette/palette_editor.h"
 #include "palette/palette_file.h"
 #include "palette/presets.h"
@@ -234,6 +239,11 @@ void reset_program() {
   editor::reset_colour_tools_state();
   buffer::reset_repair_state();
   files::reset_file_dialogs_state();
+  anim::reset_animation_state();
+  files::reset_pcx_export_state();
+  files::reset_pcx_reader_state();
+  files::reset_picture_view_state();
+  files::reset_take_screen_state();
   palette::reset_presets_state();
   palette::reset_palette_editor_state();
 }

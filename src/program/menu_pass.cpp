@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "anim/animation_player.h"
 #include "buffer/records.h"
 #include "buffer/repair.h"
 #include "buffer/strip.h"
@@ -176,14 +177,10 @@ Outcome del(core::Position) {
   return Outcome::pass_ends;
 }
 
-// FIXME: the animation player comes with the animation subsystem; until then ANIM
-// returns at once.
-void run_animation_player() {}
-
 Outcome anim_sequence(core::Position) {
   if (core::state().object_count >= 2) {
     core::clear_bottom_band();
-    run_animation_player();
+    anim::run_animation();
   }
   core::clear_bottom_band();
   buffer::redraw_strip();

@@ -24,6 +24,7 @@ using buffer_testing::make_object;
 using buffer_testing::objects_of_size;
 using buffer_testing::show_actual_object;
 using buffer_testing::store_objects;
+using testing_support::PrintTo;
 using testing_support::text_shows;
 
 // Notes every pause as 'P' while the pointer is shown and 'p' while it is hidden, and

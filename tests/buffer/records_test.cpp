@@ -31,6 +31,7 @@ using buffer_testing::strip_shows;
 using testing_support::area_is;
 using testing_support::del_item;
 using testing_support::ins_item;
+using testing_support::PrintTo;
 using testing_support::put_item;
 using testing_support::start_editor;
 using testing_support::text_shows;

@@ -29,6 +29,7 @@ using buffer_testing::strip_shows;
 using testing_support::cell;
 using testing_support::clr_item;
 using testing_support::next_item;
+using testing_support::PrintTo;
 using testing_support::put_item;
 using testing_support::repair_item;
 using testing_support::take_item;

@@ -26,6 +26,7 @@ using buffer_testing::strip_shows;
 using testing_support::area_is;
 using testing_support::cell_is;
 using testing_support::cell_shows;
+using testing_support::PrintTo;
 using testing_support::start_editor;
 
 std::vector<Object> objects_with_sizes(const std::vector<int>& sizes) {

@@ -8,6 +8,8 @@
 
 namespace {
 
+using testing_support::PrintTo;
+
 struct Case {
   const char* name;
   std::string utf8;

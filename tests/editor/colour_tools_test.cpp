@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer/fixture.h"
 #include "buffer/strip.h"
 #include "core/cp437.h"
 #include "core/state.h"
@@ -29,6 +30,7 @@ using testing_support::area_is;
 using testing_support::cell;
 using testing_support::clr_item;
 using testing_support::get_color_item;
+using testing_support::PrintTo;
 using testing_support::size_item;
 using testing_support::Spot;
 using testing_support::swatch;
@@ -312,7 +314,7 @@ TEST_F(ColourTools, GetColorItemSwitchesTheModeOff) {
 TEST_F(ColourTools, FinishedReplacementGivesTheStripBack) {
   std::vector<std::uint8_t> strip_before;
   script().frames(1).call([&] {
-    testing_support::store_filled_objects(2, 0);
+    buffer_testing::store_objects(buffer_testing::objects_of_size(2, 1), 0);
     buffer::redraw_strip();
     strip_before = testing_support::screen_rows(166, 200);
   });

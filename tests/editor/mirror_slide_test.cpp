@@ -25,6 +25,7 @@ using editor_testing::Image;
 using editor_testing::images_agree;
 using editor_testing::pattern;
 using editor_testing::preview_image;
+using testing_support::PrintTo;
 using testing_support::swatch;
 
 // What each key does to object pixel (c, r): the old value it takes, 0 past the edge.

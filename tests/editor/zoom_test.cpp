@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ using testing_support::area_is;
 using testing_support::cell;
 using testing_support::clr_item;
 using testing_support::preview_item;
+using testing_support::PrintTo;
 using testing_support::size_item;
 using testing_support::Spot;
 using testing_support::swatch;
@@ -205,11 +207,14 @@ INSTANTIATE_TEST_SUITE_P(Painting, RepeatedClick,
                          testing_support::case_name<RepeatCase>);
 
 // Palette set picks: the pixel under the pointer, reserved colours as 0, row 156 dead.
+// The swatches of 170 and 171 show colour 0; 170 itself stands in the palette mark (at
+// (36, 140) after the first click on 9), and a pixel in 171 is put there by the case.
 struct PickCase {
   std::string name;
   std::uint8_t button;
   Spot spot;
   int colour_after;
+  std::optional<std::uint8_t> colour_put_at_spot = std::nullopt;
 };
 
 class PalettePick : public Zoom, public ::testing::WithParamInterface<PickCase> {};
@@ -217,6 +222,10 @@ class PalettePick : public Zoom, public ::testing::WithParamInterface<PickCase> 
 TEST_P(PalettePick, GivesTheColourOfThePixel) {
   const PickCase& pick = GetParam();
   click(pick.button, swatch(9));
+  if (pick.colour_put_at_spot) {
+    script().call(
+        [&pick] { platform::pixel(pick.spot.x, pick.spot.y) = *pick.colour_put_at_spot; });
+  }
   click(pick.button, pick.spot);
   run();
   if (pick.button == left) {
@@ -230,15 +239,20 @@ TEST_P(PalettePick, GivesTheColourOfThePixel) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Palette, PalettePick,
-                         ::testing::Values(PickCase{"LeftBelowTheThirdRow", left, {200, 162}, 0},
-                                           PickCase{"RightBelowTheThirdRow", right, {200, 162}, 0},
-                                           PickCase{"LeftOnRow156", left, {13, 156}, 9},
-                                           PickCase{"LeftOnHighlightSwatch", left, swatch(170), 0},
-                                           PickCase{"RightOnFrameSwatch", right, swatch(171), 0},
-                                           PickCase{"LeftOnLastRow", left, swatch(250), 250},
-                                           PickCase{"RightOnRow156", right, {13, 156}, 163}),
-                         testing_support::case_name<PickCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Palette, PalettePick,
+    ::testing::Values(
+        PickCase{"LeftBelowTheThirdRow", left, {200, 162}, 0},
+        PickCase{"RightBelowTheThirdRow", right, {200, 162}, 0},
+        PickCase{"LeftOnRow156", left, {13, 156}, 9},
+        PickCase{"LeftOnHighlightSwatch", left, swatch(170), 0},
+        PickCase{"RightOnFrameSwatch", right, swatch(171), 0},
+        PickCase{"LeftOnLastRow", left, swatch(250), 250},
+        PickCase{"RightOnRow156", right, {13, 156}, 163},
+        PickCase{"LeftOnTheMarkOfTheActualColor", left, {36, 140}, 0},
+        PickCase{"LeftOnAPixelInTheFrameColor", left, {200, 162}, 0, core::frame_color},
+        PickCase{"RightOnAPixelInTheFrameColor", right, {200, 162}, 0, core::frame_color}),
+    testing_support::case_name<PickCase>);
 
 TEST_F(Zoom, MarkMovesFromColourFiveToTwelve) {
   click(left, swatch(5));

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,19 @@ using testing_support::text_shows;
 // Puts the file's contents into the object buffer, its fields and the display, as a
 // successful LOAD would, without going through LOAD.
 void put_in_buffer(const std::vector<std::uint8_t>& file) {
+  using namespace files_testing;
   auto& buffer = core::storage().object_buffer;
   std::copy(file.begin(), file.end(), buffer.begin());
   const std::size_t n = file.size();
+  const auto word_at = [&file](std::size_t offset) {
+    return static_cast<std::uint16_t>(file[offset] | (file[offset + 1] << 8));
+  };
   core::EditorState& state = core::state();
-  state.object_count = file[n - 774];
-  state.highlighted_object = file[n - 773];
-  state.bytes_used = static_cast<std::uint16_t>(file[n - 772] | (file[n - 771] << 8));
-  state.spare_word = static_cast<std::uint16_t>(file[n - 770] | (file[n - 769] << 8));
-  platform::set_palette_block(0, 256, file.data() + n - 768);
+  state.object_count = file[count_offset(n)];
+  state.highlighted_object = file[highlighted_offset(n)];
+  state.bytes_used = word_at(bytes_used_offset(n));
+  state.spare_word = word_at(spare_word_offset(n));
+  platform::set_palette_block(0, 256, file.data() + palette_offset(n));
 }
 
 // The message the test expects at row 22 once the routine has shown it.
@@ -71,8 +76,8 @@ TEST_F(LoadObjectFile, TakesRecordsFieldsAndPaletteButNotThePaletteBuffer) {
   EXPECT_EQ(core::state().highlighted_object, 1);
   EXPECT_EQ(core::state().bytes_used, 258 + 1026);
   EXPECT_EQ(core::state().spare_word, 0x1234);
-  EXPECT_TRUE(
-      std::equal(good_file.end() - 768, good_file.end(), platform::machine().vga.dac.begin()));
+  EXPECT_TRUE(std::equal(good_file.begin() + files_testing::palette_offset(good_file.size()),
+                         good_file.end(), platform::machine().vga.dac.begin()));
   EXPECT_TRUE(std::all_of(core::storage().palette.begin(), core::storage().palette.end(),
                           [](std::uint8_t b) { return b == 33; }));
   EXPECT_EQ(harness.beeps(), beeps);
@@ -203,6 +208,38 @@ TEST_F(SaveObjectFile, WithoutTerminatorSaysErrorAndCreatesNoFile) {
 
   EXPECT_EQ(listing(), before);
   EXPECT_EQ(harness.beeps(), beeps + 1);
+}
+
+// SAVE writes the trailer behind the terminator inside the object buffer. A terminator
+// so late that the trailer would not fit there is refused before anything is written:
+// 41,226 is the first such offset (its last palette byte would land one past the
+// buffer), 41,999 the last offset the search looks at.
+TEST(SaveObjectFileRefuses, ATerminatorWithoutRoomForTheTrailer) {
+  for (const std::size_t terminator : {std::size_t{41226}, std::size_t{41999}}) {
+    SCOPED_TRACE(terminator);
+    files_testing::ScriptChecks checks;
+    testing_support::Harness harness;
+    expect_message_at(checks, harness.script(), 24, "ERROR !");
+    files_testing::attach_editor_screen(harness);
+    auto& buffer = core::storage().object_buffer;
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    buffer[terminator] = core::buffer_terminator;
+    core::state().object_count = 9;
+    core::state().bytes_used = 0x4142;
+    const std::uint8_t white[3] = {63, 63, 63};
+    platform::set_palette_block(255, 1, white);
+    set_typed_name("LATE");
+    const auto before = std::make_unique<core::Storage>(core::storage());
+    const std::vector<std::string> listing = files_testing::directory_names(harness.directory());
+    const std::uint64_t beeps = harness.beeps();
+
+    files::save_object_file();
+
+    EXPECT_EQ(std::memcmp(before.get(), &core::storage(), sizeof(core::Storage)), 0)
+        << "nothing is written, in the buffer or past it";
+    EXPECT_EQ(files_testing::directory_names(harness.directory()), listing);
+    EXPECT_EQ(harness.beeps(), beeps + 1);
+  }
 }
 
 TEST_F(SaveObjectFile, OneSixteenBySixteenObjectByteForByte) {

@@ -53,6 +53,9 @@ constexpr std::size_t highlighted_offset(std::size_t n) {
 constexpr std::size_t bytes_used_offset(std::size_t n) {
   return n - 772;
 }
+constexpr std::size_t spare_word_offset(std::size_t n) {
+  return n - 770;
+}
 constexpr std::size_t palette_offset(std::size_t n) {
   return n - 768;
 }

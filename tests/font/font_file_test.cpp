@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "core/storage.h"
+#include "support/case_name.h"
 #include "support/harness.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing_support::PrintTo;
 
 struct SaveCase {
   const char* name;
@@ -54,9 +56,7 @@ INSTANTIATE_TEST_SUITE_P(CharChr, SaveFontFile,
                                            SaveCase{"Shorter", 100, 2048},
                                            SaveCase{"Exact", 2048, 2048},
                                            SaveCase{"Longer", 3000, 3000}),
-                         [](const ::testing::TestParamInfo<SaveCase>& instance) {
-                           return std::string(instance.param.name);
-                         });
+                         testing_support::case_name<SaveCase>);
 
 TEST(SaveFontFile, TwoSavesInARowWriteTheSameBytes) {
   testing_support::Harness harness;

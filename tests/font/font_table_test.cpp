@@ -8,13 +8,17 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/storage.h"
 #include "data/pc_tables.h"
+#include "support/case_name.h"
+#include "support/sha256.h"
 
 namespace {
 
 using Rows = std::array<std::uint8_t, 8>;
+using testing_support::PrintTo;
 
 Rows rows_of(std::span<const std::uint8_t> table, int code) {
   Rows rows{};
@@ -59,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"Picture237",   237, {0xFF, 0xFF, 0x38, 0x38, 0x38, 0x38, 0x18, 0x08}, {0x06, 0x0C, 0x7E, 0xDB, 0xDB, 0x7E, 0x60, 0xC0}},
         GlyphCase{"Picture246",   246, {0xFF, 0x04, 0x04, 0x04, 0xFF, 0x20, 0x20, 0x20}, {0x30, 0x30, 0x00, 0xFC, 0x00, 0x30, 0x30, 0x00}},
         GlyphCase{"Picture254",   254, {0x3C, 0x42, 0x81, 0xFF, 0xFF, 0x81, 0x42, 0x3C}, {0x00, 0x00, 0x3C, 0x3C, 0x3C, 0x3C, 0x00, 0x00}}),
-    [](const ::testing::TestParamInfo<GlyphCase>& instance) { return std::string(instance.param.name); });
+    testing_support::case_name<GlyphCase>);
 // clang-format on
 
 TEST(InitialFont, EveryOtherCharacterIsTheRomFont) {
@@ -106,9 +110,18 @@ TEST(InitialFont, DoubleLinesAreOnePixelWide) {
   EXPECT_EQ(rows_of(font::initial_font_table, 205), rows_of(font::rom_font(), 205));
 }
 
+// The SHA-256 recorded for the standard 8 x 8 set with the data files the tables came
+// from. The set's last character is blank, so the ROM font with eight zero bytes has it
+// too; the ROM rows of the Glyphs table tell its characters apart.
+constexpr const char* standard_set_sha256 =
+    "75c79a7e7fa423dda67ec6d6d76cec86b63f85677726368750c75b0920ddf319";
+
 TEST(RomFont, IsTheStandardSetWithoutItsLastCharacter) {
-  const std::span<const std::uint8_t, 2040> rom = font::rom_font();
-  EXPECT_TRUE(std::equal(rom.begin(), rom.end(), data::pc_rom_font_8x8.begin()));
+  std::vector<std::uint8_t> set(font::rom_font().begin(), font::rom_font().end());
+  set.resize(2048, 0);
+  EXPECT_EQ(testing_support::sha256_hex(set), standard_set_sha256);
+  EXPECT_EQ(testing_support::sha256_hex(data::pc_rom_font_8x8), standard_set_sha256)
+      << "the whole table, which the emulated BIOS uses as it stands";
 }
 
 TEST(RomFont, LoadingItRestoresEveryCharacterAndBlanksTheLast) {

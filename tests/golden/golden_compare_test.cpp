@@ -2,17 +2,15 @@
 // picture and the report on a mismatch, and the pointer in or out of the picture.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "support/golden.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -33,18 +31,8 @@ ScreenPicture patterned_picture() {
 
 class GoldenCompare : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[] = "/tmp/vgasprite-golden-XXXXXX";
-    if (::mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    directory = name;
-    reference = directory / "shot.png";
-  }
-  void TearDown() override {
-    std::error_code error;
-    std::filesystem::remove_all(directory, error);
-  }
-  std::filesystem::path directory;
-  std::filesystem::path reference;
+  testing_support::TemporaryDirectory directory{"vgasprite-golden"};
+  std::filesystem::path reference = directory.path() / "shot.png";
 };
 
 TEST_F(GoldenCompare, MissingReferenceIsWrittenAndFailsThenMatches) {

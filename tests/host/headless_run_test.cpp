@@ -1,42 +1,25 @@
 // The script command end to end: the program runs headless, and shot and dump show
 // what it put on the screen.
 #include <gtest/gtest.h>
-#include <png.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/state.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/golden.h"
 #include "support/harness.h"
 
 namespace {
 
 constexpr std::size_t dump_bytes = 64000 + 768 + 2048;
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-};
-
-Picture read_png(const std::filesystem::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-    picture = Picture{static_cast<int>(image.width), static_cast<int>(image.height), rgb};
-  }
-  png_image_free(&image);
-  return picture;
-}
 
 // Writes the script into the harness's directory and runs it as the command does.
 int run_script(testing_support::Harness& harness, const std::string& text) {
@@ -72,9 +55,10 @@ TEST(HeadlessRun, ShotAndDumpShowTheScreenAsTheProgramLeftIt) {
   EXPECT_TRUE(std::equal(vga.dac.begin(), vga.dac.end(), dump.begin() + 64000));
   EXPECT_TRUE(std::equal(vga.font.begin(), vga.font.end(), dump.begin() + 64000 + 768));
 
-  const Picture shot = read_png(harness.directory() / "screen.png");
-  ASSERT_EQ(shot.width, 320);
-  ASSERT_EQ(shot.height, 200);
+  std::string problem;
+  const std::optional<testing_support::ScreenPicture> shot =
+      testing_support::read_picture(harness.directory() / "screen.png", problem);
+  ASSERT_TRUE(shot) << "screen.png " << problem;
   // Every pixel is video memory through the DAC, except under the pointer.
   const int pointer_x = platform::machine().mouse.x / 2;
   const int pointer_y = platform::machine().mouse.y;
@@ -83,14 +67,76 @@ TEST(HeadlessRun, ShotAndDumpShowTheScreenAsTheProgramLeftIt) {
     for (int x = 0; x < 320; ++x) {
       if (x >= pointer_x && x < pointer_x + 16 && y >= pointer_y && y < pointer_y + 16) continue;
       const std::uint8_t index = dump[static_cast<std::size_t>(y * 320 + x)];
-      const std::uint8_t* rgb = &shot.rgb[static_cast<std::size_t>((y * 320 + x) * 3)];
+      const std::uint32_t colour = (*shot)[static_cast<std::size_t>(y * 320 + x)];
       for (int c = 0; c < 3; ++c) {
         const std::uint8_t expected = platform::dac_to_8bit(dump[64000 + index * 3u + c]);
-        if (rgb[c] != expected) ++differing;
+        if (((colour >> (16 - 8 * c)) & 0xFF) != expected) ++differing;
       }
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+// The editor's pointer as a user sees it in a shot: '#' colour 15 (white in the
+// standard palette), '.' colour 0 (black), a blank the picture under it. The outline
+// shows over the black of an empty object as well as over the frame around it.
+constexpr const char* pointer_look[16] = {
+    "##              ", "####            ", " #..##          ", " #....##        ",
+    "  #....##       ", "  #....#.#      ", "   #..##..#     ", "   #.#..#..#    ",
+    "    #.#..#..#   ", "     #.#..#..#  ", "      #.#..#..# ", "       #.#..#.# ",
+    "        #.#..#  ", "         #.##   ", "          ##    ", "                ",
+};
+
+TEST(HeadlessRun, ThePointerShowsInWhiteOverTheEmptyObjectAndOverTheFrame) {
+  struct Place {
+    const char* name;
+    int x;
+    int y;
+    std::uint8_t under;
+  };
+  const Place places[] = {{"zoom", 40, 40, 0}, {"frame", 129, 10, core::frame_color}};
+  testing_support::Harness harness;
+  for (const Place& place : places) {
+    const std::string file = std::string(place.name) + ".png";
+    harness.script().move(place.x, place.y).frames(3).call([file] {
+      ASSERT_TRUE(host::write_screenshot(file.c_str()));
+    });
+  }
+  harness.run();
+
+  const platform::Vga& vga = platform::machine().vga;
+  const auto rgb_of = [&vga](std::uint8_t index) {
+    return std::array<std::uint8_t, 3>{platform::dac_to_8bit(vga.dac[index * 3u]),
+                                       platform::dac_to_8bit(vga.dac[index * 3u + 1]),
+                                       platform::dac_to_8bit(vga.dac[index * 3u + 2])};
+  };
+  ASSERT_EQ(rgb_of(15), (std::array<std::uint8_t, 3>{255, 255, 255}));
+  ASSERT_EQ(rgb_of(0), (std::array<std::uint8_t, 3>{0, 0, 0}));
+  for (const Place& place : places) {
+    SCOPED_TRACE(place.name);
+    std::string problem;
+    const std::optional<testing_support::ScreenPicture> shot = testing_support::read_picture(
+        harness.directory() / (std::string(place.name) + ".png"), problem);
+    ASSERT_TRUE(shot) << problem;
+    int wrong = 0;
+    std::string first_wrong;
+    for (int row = 0; row < 16; ++row) {
+      for (int column = 0; column < 16; ++column) {
+        const int x = place.x + column;
+        const int y = place.y + row;
+        ASSERT_EQ(platform::pixel(x, y), place.under) << "the screen under the pointer";
+        const char look = pointer_look[row][column];
+        const std::uint8_t index = look == '#' ? 15 : look == '.' ? 0 : place.under;
+        const std::uint32_t shown = (*shot)[static_cast<std::size_t>(y * 320 + x)];
+        const std::array<std::uint8_t, 3> rgb{static_cast<std::uint8_t>(shown >> 16),
+                                              static_cast<std::uint8_t>(shown >> 8),
+                                              static_cast<std::uint8_t>(shown)};
+        if (rgb == rgb_of(index)) continue;
+        if (wrong++ == 0) first_wrong = std::to_string(column) + "," + std::to_string(row);
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "the first at " << first_wrong << " of the pointer's shape";
+  }
 }
 
 TEST(HeadlessRun, TheSameScriptGivesTheSameScreen) {
@@ -123,7 +169,7 @@ TEST(HeadlessRun, AScriptErrorStopsBeforeTheProgramStarts) {
   const int status = run_script(harness, "dump early.bin\nframes 2\nclick middle 1 1\n");
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 2);
-  EXPECT_NE(printed.find("script:3: bad button 'middle'"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("test.script:3: bad button 'middle'"), std::string::npos) << printed;
   EXPECT_EQ(platform::machine().vga.mode, platform::mode_text) << "the program never started";
   EXPECT_FALSE(harness.file_exists("early.bin"));
 }
@@ -141,7 +187,8 @@ TEST(HeadlessRun, AFileThatCannotBeWrittenFailsTheRun) {
   const int status = run_script(harness, "frames 2\nshot no/such/dir.png\ndump fine.bin\n");
   const std::string printed = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 2);
-  EXPECT_NE(printed.find("script:2: cannot write no/such/dir.png"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("test.script:2: cannot write no/such/dir.png"), std::string::npos)
+      << printed;
   EXPECT_EQ(harness.read_file("fine.bin").size(), dump_bytes) << "the run went on";
 }
 
@@ -160,6 +207,22 @@ TEST(Command, RunsAScriptHeadlessWithTheExitPictureOfTheInstallation) {
   harness.write_file("test.script", std::vector<std::uint8_t>(script.begin(), script.end()));
   EXPECT_EQ(run_command(harness, "--headless --script test.script"), 0);
   EXPECT_EQ(harness.read_file("screen.bin").size(), dump_bytes);
+}
+
+// A start-up check that fails prints its message on the terminal; the program's end
+// puts the line feed after it that the message itself lacks.
+TEST(Command, AFailedStartUpLeavesTheTerminalOnAFreshLine) {
+  testing_support::Harness harness;
+  harness.write_file("dorn.pcp", {'n', 'o'});
+  harness.write_file("test.script", {'f', 'r', 'a', 'm', 'e', 's', ' ', '9', '\n'});
+  const std::string command = "cd '" + harness.directory().string() +
+                              "' && '" VGASPRITE_BINARY
+                              "' --headless --script test.script > printed.txt 2>/dev/null";
+  const int result = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(result));
+  EXPECT_EQ(WEXITSTATUS(result), 1);
+  const std::vector<std::uint8_t> printed = harness.read_file("printed.txt");
+  EXPECT_EQ(std::string(printed.begin(), printed.end()), "Program is not complete.\n");
 }
 
 TEST(Command, OptionsAreChecked) {

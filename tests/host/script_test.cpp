@@ -6,11 +6,13 @@
 #include <string>
 
 #include "platform/mouse.h"
+#include "support/case_name.h"
 
 namespace {
 
 using host::frame_ns;
 using Kind = host::InputEvent::Kind;
+using testing_support::PrintTo;
 
 host::Script parsed(const std::string& text) {
   std::string error;
@@ -113,9 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors, ::testing::Values(
     ErrorCase{"TypeTab", "type \t", "script:1: no key types character 9"},
     ErrorCase{"ShotWithoutFile", "shot", "script:1: shot takes 1 argument"},
     ErrorCase{"DumpTwoFiles", "dump a b", "script:1: dump takes 1 argument"}),
-    [](const ::testing::TestParamInfo<ErrorCase>& instance) {
-      return std::string(instance.param.name);
-    });
+    testing_support::case_name<ErrorCase>);
 // clang-format on
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "host/sdl/screen_view.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/case_name.h"
 #include "support/editor_screen.h"
 #include "support/harness.h"
 
@@ -33,6 +34,7 @@ using host::sdl::Layout;
 using host::sdl::Picture;
 using host::sdl::Point;
 using host::sdl::Rect;
+using testing_support::PrintTo;
 
 // --- Keys ------------------------------------------------------------------------------
 
@@ -62,19 +64,16 @@ constexpr Uint16 caps = KMOD_CAPS;
 constexpr Uint16 num = KMOD_NUM;
 
 // clang-format off
+// The modifiers and the locks on a few keys; every key alone follows below.
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyTable,
     testing::Values(
         // Function keys: every modifier gives another scan code.
-        KeyCase{"F1", SDL_SCANCODE_F1, none, 0x3B00},
         KeyCase{"ShiftF1", SDL_SCANCODE_F1, shift, 0x5400},
         KeyCase{"CtrlF1", SDL_SCANCODE_F1, ctrl, 0x5E00},
         KeyCase{"AltF1", SDL_SCANCODE_F1, alt, 0x6800},
         KeyCase{"RightAltF1", SDL_SCANCODE_F1, KMOD_RALT, 0x6800},
-        KeyCase{"F10", SDL_SCANCODE_F10, none, 0x4400},
-        KeyCase{"F12", SDL_SCANCODE_F12, none, 0x8600},
         // Letters: one scan code, the case from Shift and Caps Lock.
-        KeyCase{"J", SDL_SCANCODE_J, none, 0x246A},
         KeyCase{"ShiftJ", SDL_SCANCODE_J, shift, 0x244A},
         KeyCase{"CapsJ", SDL_SCANCODE_J, caps, 0x244A},
         KeyCase{"CapsShiftJ", SDL_SCANCODE_J, caps | shift, 0x246A},
@@ -84,53 +83,127 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlC", SDL_SCANCODE_C, ctrl, 0x2E03},
         KeyCase{"CtrlBreak", SDL_SCANCODE_PAUSE, ctrl, 0x0000},
         KeyCase{"PauseAlone", SDL_SCANCODE_PAUSE, none, std::nullopt},
-        // Keys with a character of their own.
-        KeyCase{"Esc", SDL_SCANCODE_ESCAPE, none, 0x011B},
-        KeyCase{"Enter", SDL_SCANCODE_RETURN, none, 0x1C0D},
-        KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, none, 0x1C0D},
-        KeyCase{"Backspace", SDL_SCANCODE_BACKSPACE, none, 0x0E08},
-        KeyCase{"Tab", SDL_SCANCODE_TAB, none, 0x0F09},
-        KeyCase{"Space", SDL_SCANCODE_SPACE, none, 0x3920},
+        // Space keeps its character with Ctrl.
         KeyCase{"CtrlSpace", SDL_SCANCODE_SPACE, ctrl, 0x3920},
-        KeyCase{"KeypadPlus", SDL_SCANCODE_KP_PLUS, none, 0x4E2B},
-        KeyCase{"KeypadMinus", SDL_SCANCODE_KP_MINUS, none, 0x4A2D},
-        KeyCase{"KeypadTimes", SDL_SCANCODE_KP_MULTIPLY, none, 0x372A},
         // Digits and punctuation with their shifted forms.
-        KeyCase{"One", SDL_SCANCODE_1, none, 0x0231},
         KeyCase{"ShiftOne", SDL_SCANCODE_1, shift, 0x0221},
         KeyCase{"CtrlOne", SDL_SCANCODE_1, ctrl, std::nullopt},
         KeyCase{"CtrlTwo", SDL_SCANCODE_2, ctrl, 0x0300},
-        KeyCase{"Zero", SDL_SCANCODE_0, none, 0x0B30},
         KeyCase{"CapsDoesNotShiftDigits", SDL_SCANCODE_9, caps, 0x0A39},
         KeyCase{"ShiftMinus", SDL_SCANCODE_MINUS, shift, 0x0C5F},
         KeyCase{"ShiftApostrophe", SDL_SCANCODE_APOSTROPHE, shift, 0x2822},
         KeyCase{"ShiftSlash", SDL_SCANCODE_SLASH, shift, 0x353F},
-        KeyCase{"Period", SDL_SCANCODE_PERIOD, none, 0x342E},
         // Cursor keys: the same codes from the grey block and the keypad without Num Lock.
-        KeyCase{"Left", SDL_SCANCODE_LEFT, none, 0x4B00},
         KeyCase{"KeypadLeft", SDL_SCANCODE_KP_4, none, 0x4B00},
-        KeyCase{"KeypadFourWithNumLock", SDL_SCANCODE_KP_4, num, 0x4B34},
         KeyCase{"ShiftUndoesNumLock", SDL_SCANCODE_KP_4, num | shift, 0x4B00},
         KeyCase{"GreyLeftIgnoresNumLock", SDL_SCANCODE_LEFT, num, 0x4B00},
         KeyCase{"CtrlLeft", SDL_SCANCODE_LEFT, ctrl, 0x7300},
-        KeyCase{"Home", SDL_SCANCODE_HOME, none, 0x4700},
         KeyCase{"KeypadHome", SDL_SCANCODE_KP_7, none, 0x4700},
-        KeyCase{"End", SDL_SCANCODE_END, none, 0x4F00},
         KeyCase{"KeypadEnd", SDL_SCANCODE_KP_1, none, 0x4F00},
-        KeyCase{"PageUp", SDL_SCANCODE_PAGEUP, none, 0x4900},
-        KeyCase{"PageDown", SDL_SCANCODE_PAGEDOWN, none, 0x5100},
-        KeyCase{"Insert", SDL_SCANCODE_INSERT, none, 0x5200},
         KeyCase{"KeypadInsert", SDL_SCANCODE_KP_0, none, 0x5200},
-        KeyCase{"Delete", SDL_SCANCODE_DELETE, none, 0x5300},
         KeyCase{"KeypadDelete", SDL_SCANCODE_KP_PERIOD, none, 0x5300},
-        KeyCase{"Up", SDL_SCANCODE_UP, none, 0x4800},
-        KeyCase{"Down", SDL_SCANCODE_DOWN, none, 0x5000},
-        KeyCase{"Right", SDL_SCANCODE_RIGHT, none, 0x4D00},
         KeyCase{"KeypadFiveWithoutNumLock", SDL_SCANCODE_KP_5, none, std::nullopt},
         // Keys that store nothing.
         KeyCase{"ShiftAlone", SDL_SCANCODE_LSHIFT, shift, std::nullopt},
         KeyCase{"Windows", SDL_SCANCODE_LGUI, none, std::nullopt}),
-    [](const testing::TestParamInfo<KeyCase>& key_case) { return std::string(key_case.param.name); });
+    testing_support::case_name<KeyCase>);
+
+// Every key of the map once, alone; the keypad with Num Lock, so that its digits tell
+// its keys apart. Rows of the US keyboard from the top.
+INSTANTIATE_TEST_SUITE_P(
+    EveryKey, KeyTable,
+    testing::Values(
+        KeyCase{"Escape",      SDL_SCANCODE_ESCAPE,         none, 0x011B},
+        KeyCase{"Digit1",      SDL_SCANCODE_1,              none, 0x0231},
+        KeyCase{"Digit2",      SDL_SCANCODE_2,              none, 0x0332},
+        KeyCase{"Digit3",      SDL_SCANCODE_3,              none, 0x0433},
+        KeyCase{"Digit4",      SDL_SCANCODE_4,              none, 0x0534},
+        KeyCase{"Digit5",      SDL_SCANCODE_5,              none, 0x0635},
+        KeyCase{"Digit6",      SDL_SCANCODE_6,              none, 0x0736},
+        KeyCase{"Digit7",      SDL_SCANCODE_7,              none, 0x0837},
+        KeyCase{"Digit8",      SDL_SCANCODE_8,              none, 0x0938},
+        KeyCase{"Digit9",      SDL_SCANCODE_9,              none, 0x0A39},
+        KeyCase{"Digit0",      SDL_SCANCODE_0,              none, 0x0B30},
+        KeyCase{"Minus",       SDL_SCANCODE_MINUS,          none, 0x0C2D},
+        KeyCase{"Equals",      SDL_SCANCODE_EQUALS,         none, 0x0D3D},
+        KeyCase{"Backspace",   SDL_SCANCODE_BACKSPACE,      none, 0x0E08},
+        KeyCase{"Tab",         SDL_SCANCODE_TAB,            none, 0x0F09},
+        KeyCase{"Q",           SDL_SCANCODE_Q,              none, 0x1071},
+        KeyCase{"W",           SDL_SCANCODE_W,              none, 0x1177},
+        KeyCase{"E",           SDL_SCANCODE_E,              none, 0x1265},
+        KeyCase{"R",           SDL_SCANCODE_R,              none, 0x1372},
+        KeyCase{"T",           SDL_SCANCODE_T,              none, 0x1474},
+        KeyCase{"Y",           SDL_SCANCODE_Y,              none, 0x1579},
+        KeyCase{"U",           SDL_SCANCODE_U,              none, 0x1675},
+        KeyCase{"I",           SDL_SCANCODE_I,              none, 0x1769},
+        KeyCase{"O",           SDL_SCANCODE_O,              none, 0x186F},
+        KeyCase{"P",           SDL_SCANCODE_P,              none, 0x1970},
+        KeyCase{"LeftBracket", SDL_SCANCODE_LEFTBRACKET,    none, 0x1A5B},
+        KeyCase{"RightBracket", SDL_SCANCODE_RIGHTBRACKET,   none, 0x1B5D},
+        KeyCase{"Enter",       SDL_SCANCODE_RETURN,         none, 0x1C0D},
+        KeyCase{"A",           SDL_SCANCODE_A,              none, 0x1E61},
+        KeyCase{"S",           SDL_SCANCODE_S,              none, 0x1F73},
+        KeyCase{"D",           SDL_SCANCODE_D,              none, 0x2064},
+        KeyCase{"F",           SDL_SCANCODE_F,              none, 0x2166},
+        KeyCase{"G",           SDL_SCANCODE_G,              none, 0x2267},
+        KeyCase{"H",           SDL_SCANCODE_H,              none, 0x2368},
+        KeyCase{"J",           SDL_SCANCODE_J,              none, 0x246A},
+        KeyCase{"K",           SDL_SCANCODE_K,              none, 0x256B},
+        KeyCase{"L",           SDL_SCANCODE_L,              none, 0x266C},
+        KeyCase{"Semicolon",   SDL_SCANCODE_SEMICOLON,      none, 0x273B},
+        KeyCase{"Apostrophe",  SDL_SCANCODE_APOSTROPHE,     none, 0x2827},
+        KeyCase{"Grave",       SDL_SCANCODE_GRAVE,          none, 0x2960},
+        KeyCase{"Backslash",   SDL_SCANCODE_BACKSLASH,      none, 0x2B5C},
+        KeyCase{"Z",           SDL_SCANCODE_Z,              none, 0x2C7A},
+        KeyCase{"X",           SDL_SCANCODE_X,              none, 0x2D78},
+        KeyCase{"C",           SDL_SCANCODE_C,              none, 0x2E63},
+        KeyCase{"V",           SDL_SCANCODE_V,              none, 0x2F76},
+        KeyCase{"B",           SDL_SCANCODE_B,              none, 0x3062},
+        KeyCase{"N",           SDL_SCANCODE_N,              none, 0x316E},
+        KeyCase{"M",           SDL_SCANCODE_M,              none, 0x326D},
+        KeyCase{"Comma",       SDL_SCANCODE_COMMA,          none, 0x332C},
+        KeyCase{"Period",      SDL_SCANCODE_PERIOD,         none, 0x342E},
+        KeyCase{"Slash",       SDL_SCANCODE_SLASH,          none, 0x352F},
+        KeyCase{"Space",       SDL_SCANCODE_SPACE,          none, 0x3920},
+        KeyCase{"F1",          SDL_SCANCODE_F1,             none, 0x3B00},
+        KeyCase{"F2",          SDL_SCANCODE_F2,             none, 0x3C00},
+        KeyCase{"F3",          SDL_SCANCODE_F3,             none, 0x3D00},
+        KeyCase{"F4",          SDL_SCANCODE_F4,             none, 0x3E00},
+        KeyCase{"F5",          SDL_SCANCODE_F5,             none, 0x3F00},
+        KeyCase{"F6",          SDL_SCANCODE_F6,             none, 0x4000},
+        KeyCase{"F7",          SDL_SCANCODE_F7,             none, 0x4100},
+        KeyCase{"F8",          SDL_SCANCODE_F8,             none, 0x4200},
+        KeyCase{"F9",          SDL_SCANCODE_F9,             none, 0x4300},
+        KeyCase{"F10",         SDL_SCANCODE_F10,            none, 0x4400},
+        KeyCase{"F11",         SDL_SCANCODE_F11,            none, 0x8500},
+        KeyCase{"F12",         SDL_SCANCODE_F12,            none, 0x8600},
+        KeyCase{"Insert",      SDL_SCANCODE_INSERT,         none, 0x5200},
+        KeyCase{"Home",        SDL_SCANCODE_HOME,           none, 0x4700},
+        KeyCase{"PageUp",      SDL_SCANCODE_PAGEUP,         none, 0x4900},
+        KeyCase{"Delete",      SDL_SCANCODE_DELETE,         none, 0x5300},
+        KeyCase{"End",         SDL_SCANCODE_END,            none, 0x4F00},
+        KeyCase{"PageDown",    SDL_SCANCODE_PAGEDOWN,       none, 0x5100},
+        KeyCase{"Up",          SDL_SCANCODE_UP,             none, 0x4800},
+        KeyCase{"Left",        SDL_SCANCODE_LEFT,           none, 0x4B00},
+        KeyCase{"Down",        SDL_SCANCODE_DOWN,           none, 0x5000},
+        KeyCase{"Right",       SDL_SCANCODE_RIGHT,          none, 0x4D00},
+        KeyCase{"KeypadDivide", SDL_SCANCODE_KP_DIVIDE,      num,  0x352F},
+        KeyCase{"KeypadTimes", SDL_SCANCODE_KP_MULTIPLY,    num,  0x372A},
+        KeyCase{"KeypadMinus", SDL_SCANCODE_KP_MINUS,       num,  0x4A2D},
+        KeyCase{"Keypad7",     SDL_SCANCODE_KP_7,           num,  0x4737},
+        KeyCase{"Keypad8",     SDL_SCANCODE_KP_8,           num,  0x4838},
+        KeyCase{"Keypad9",     SDL_SCANCODE_KP_9,           num,  0x4939},
+        KeyCase{"KeypadPlus",  SDL_SCANCODE_KP_PLUS,        num,  0x4E2B},
+        KeyCase{"Keypad4",     SDL_SCANCODE_KP_4,           num,  0x4B34},
+        KeyCase{"Keypad5",     SDL_SCANCODE_KP_5,           num,  0x4C35},
+        KeyCase{"Keypad6",     SDL_SCANCODE_KP_6,           num,  0x4D36},
+        KeyCase{"Keypad1",     SDL_SCANCODE_KP_1,           num,  0x4F31},
+        KeyCase{"Keypad2",     SDL_SCANCODE_KP_2,           num,  0x5032},
+        KeyCase{"Keypad3",     SDL_SCANCODE_KP_3,           num,  0x5133},
+        KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER,       num,  0x1C0D},
+        KeyCase{"Keypad0",     SDL_SCANCODE_KP_0,           num,  0x5230},
+        KeyCase{"KeypadPeriod", SDL_SCANCODE_KP_PERIOD,      num,  0x532E}),
+    testing_support::case_name<KeyCase>);
 // clang-format on
 
 // --- Scale and letterbox ---------------------------------------------------------------
@@ -149,6 +222,23 @@ TEST(WindowScale, DefaultIsTheLargestThatFitsButAtLeastThree) {
   for (const Case& c : cases) {
     EXPECT_EQ(host::sdl::default_window_scale(c.width, c.height, c.aspect), c.scale)
         << c.width << "x" << c.height;
+  }
+}
+
+TEST(WindowScale, AScaleAskedForGivesWayToTheLargestThatFits) {
+  struct Case {
+    int asked, width, height;
+    Aspect aspect;
+    int scale;
+  };
+  const Case cases[] = {
+      {3, 1280, 992, Aspect::square, 3}, {4, 1280, 992, Aspect::square, 4},
+      {5, 1280, 992, Aspect::square, 4}, {32, 2560, 1408, Aspect::four_to_three, 5},
+      {2, 300, 150, Aspect::square, 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::sdl::fitting_window_scale(c.asked, c.width, c.height, c.aspect), c.scale)
+        << c.asked << " on " << c.width << "x" << c.height;
   }
 }
 
@@ -541,9 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
             {0, Heard::press_left, left}, {10, Heard::press_left, left},
             {40, Heard::release_left, 0}, {50, Heard::release_left, 0},
             {60, Heard::press_left, 0}, {75, Heard::look, left}}}),
-    [](const testing::TestParamInfo<ButtonCase>& button_case) {
-      return std::string(button_case.param.name);
-    });
+    testing_support::case_name<ButtonCase>);
 // clang-format on
 
 TEST(ButtonTiming, HeldCountsTheChangesStillWaiting) {
@@ -599,20 +687,30 @@ TEST_F(WindowRun, ClosingTheWindowEndsTheProgram) {
   EXPECT_EQ(platform::machine().vga.mode, 0x13);
 }
 
-// Dragging with the left button paints the cells under the positions the window
-// reports, as it reports them. A timer thread plays the events one at a time, a quarter
-// of a second apart, so that the program reads each position before the next comes even
-// on a machine busy with other tests.
+// A timer thread plays the events in batches, a quarter of a second apart, so that the
+// program reads each batch before the next comes even on a machine busy with other
+// tests. A batch enters the queue in one step, as events that came together would.
 struct PlayedEvents {
-  std::vector<SDL_Event> events;
+  std::vector<std::vector<SDL_Event>> batches;
   std::size_t next = 0;
+
+  void add(std::vector<SDL_Event> batch) { batches.push_back(std::move(batch)); }
+  bool all_played() const { return next == batches.size(); }
 };
 
-Uint32 play_next_event(Uint32 interval, void* param) {
+Uint32 play_next_batch(Uint32 interval, void* param) {
   auto* played = static_cast<PlayedEvents*>(param);
-  if (played->next == played->events.size()) return 0;
-  SDL_PushEvent(&played->events[played->next++]);
+  if (played->all_played()) return 0;
+  std::vector<SDL_Event>& batch = played->batches[played->next++];
+  SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_ADDEVENT, SDL_FIRSTEVENT,
+                 SDL_LASTEVENT);
   return interval;
+}
+
+SDL_Event quit_event() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  return quit;
 }
 
 constexpr int drag_scale = 2;
@@ -635,6 +733,8 @@ SDL_Event pointer_event(Uint32 type, int x, int y) {
   return event;
 }
 
+// Dragging with the left button paints the cells under the positions the window
+// reports, as it reports them, one event a batch.
 TEST_F(WindowRun, DraggingPaintsTheCellsUnderThePointer) {
   testing_support::Harness harness;
   platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
@@ -644,31 +744,131 @@ TEST_F(WindowRun, DraggingPaintsTheCellsUnderThePointer) {
   SDL_Event close_title{};  // a key ends the title picture
   close_title.type = SDL_KEYDOWN;
   close_title.key.keysym.scancode = SDL_SCANCODE_RETURN;
-  played.events.push_back(close_title);
-  played.events.push_back(pointer_event(SDL_MOUSEMOTION, swatch.x, swatch.y));
-  played.events.push_back(pointer_event(SDL_MOUSEBUTTONDOWN, swatch.x, swatch.y));
-  played.events.push_back(pointer_event(SDL_MOUSEBUTTONUP, swatch.x, swatch.y));
+  played.add({close_title});
+  played.add({pointer_event(SDL_MOUSEMOTION, swatch.x, swatch.y)});
+  played.add({pointer_event(SDL_MOUSEBUTTONDOWN, swatch.x, swatch.y)});
+  played.add({pointer_event(SDL_MOUSEBUTTONUP, swatch.x, swatch.y)});
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const testing_support::Spot spot = testing_support::cell(cells[i].first, cells[i].second);
-    played.events.push_back(pointer_event(SDL_MOUSEMOTION, spot.x, spot.y));
-    if (i == 0) played.events.push_back(pointer_event(SDL_MOUSEBUTTONDOWN, spot.x, spot.y));
+    played.add({pointer_event(SDL_MOUSEMOTION, spot.x, spot.y)});
+    if (i == 0) played.add({pointer_event(SDL_MOUSEBUTTONDOWN, spot.x, spot.y)});
   }
   const testing_support::Spot last = testing_support::cell(6, 4);
-  played.events.push_back(pointer_event(SDL_MOUSEBUTTONUP, last.x, last.y));
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  played.events.push_back(quit);
+  played.add({pointer_event(SDL_MOUSEBUTTONUP, last.x, last.y)});
+  played.add({quit_event()});
 
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
-  ASSERT_NE(SDL_AddTimer(250, play_next_event, &played), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_batch, &played), 0);
   EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale}), 0);
-  ASSERT_EQ(played.next, played.events.size());
+  ASSERT_TRUE(played.all_played());
 
   EXPECT_EQ(core::state().actual_color, 9);
   std::vector<std::uint8_t> expected(32 * 32, 0);
   for (const auto& [c, r] : cells) expected[static_cast<std::size_t>(r * 32 + c)] = 9;
   EXPECT_EQ(testing_support::preview_pixels(9), expected);
   EXPECT_TRUE(editor_testing::images_agree(0));
+}
+
+// Clicks whose press and release come in one batch, as a touchpad tap gives them: the
+// program still sees each press, for as long as the shortest button state, and then the
+// release. Were the release never shown, moving over the swatch of 12 would pick it and
+// the second click would not be seen.
+TEST_F(WindowRun, AClickWithinOneBatchIsSeenAndEnds) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  const testing_support::Spot nine = testing_support::swatch(9);
+  const testing_support::Spot twelve = testing_support::swatch(12);
+  const testing_support::Spot cell = testing_support::cell(3, 2);
+  PlayedEvents played;
+  played.add({pointer_event(SDL_MOUSEMOTION, nine.x, nine.y),
+              pointer_event(SDL_MOUSEBUTTONDOWN, nine.x, nine.y),
+              pointer_event(SDL_MOUSEBUTTONUP, nine.x, nine.y)});
+  played.add({pointer_event(SDL_MOUSEMOTION, twelve.x, twelve.y)});
+  played.add({pointer_event(SDL_MOUSEMOTION, cell.x, cell.y),
+              pointer_event(SDL_MOUSEBUTTONDOWN, cell.x, cell.y),
+              pointer_event(SDL_MOUSEBUTTONUP, cell.x, cell.y)});
+  played.add({quit_event()});
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_batch, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale}), 0);
+  ASSERT_TRUE(played.all_played());
+
+  EXPECT_EQ(core::state().actual_color, 9);
+  std::vector<std::uint8_t> expected(32 * 32, 0);
+  expected[2 * 32 + 3] = 9;
+  EXPECT_EQ(testing_support::preview_pixels(9), expected);
+}
+
+SDL_Event key_event(SDL_Scancode code, Uint16 modifiers) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = code;
+  event.key.keysym.mod = modifiers;
+  return event;
+}
+
+SDL_Event relative_motion(int mickeys_x, int mickeys_y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.xrel = mickeys_x;
+  event.motion.yrel = mickeys_y;
+  return event;
+}
+
+// A key the editor screen ignores, first, for a title picture that waits for a key.
+SDL_Event ignored_key() {
+  return key_event(SDL_SCANCODE_Q, KMOD_NONE);
+}
+
+// Ctrl+F10 is the window's: were it typed on the PC, it would answer the EXIT question
+// with "no". Capturing and releasing the mouse leaves the question waiting for its y.
+TEST_F(WindowRun, CtrlF10SwitchesTheMouseAndNeverReachesThePc) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  PlayedEvents played;
+  for (const SDL_Event& event :
+       {ignored_key(), pointer_event(SDL_MOUSEMOTION, 210, 20),
+        pointer_event(SDL_MOUSEBUTTONDOWN, 210, 20), pointer_event(SDL_MOUSEBUTTONUP, 210, 20),
+        key_event(SDL_SCANCODE_F10, KMOD_LCTRL), key_event(SDL_SCANCODE_F10, KMOD_RCTRL),
+        key_event(SDL_SCANCODE_Y, KMOD_NONE),
+        key_event(SDL_SCANCODE_X, KMOD_NONE),  // ends the exit picture
+        quit_event()}) {                       // only reached when the question was not answered
+    played.add({event});
+  }
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_batch, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale}), 0);
+  EXPECT_EQ(platform::machine().vga.mode, platform::mode_text) << "left through EXIT and y";
+}
+
+// Captured, the host's motion reaches the driver as mickeys: 40 of them move the pointer
+// 32 units after F2 (10 mickeys per 8 units) and 8 units, a quarter, after F4 (40). The
+// first motion goes right, the second up, so the end position shows both. The pointer
+// starts at x 190, y 167. Each speed key shows its message for a good half second.
+TEST_F(WindowRun, CapturedTheSpeedKeysSetHowFarTheSameMotionGoes) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  const SDL_Event idle{.type = SDL_USEREVENT};
+  PlayedEvents played;
+  played.add({ignored_key()});
+  played.add({key_event(SDL_SCANCODE_F2, KMOD_NONE)});
+  for (int i = 0; i < 6; ++i) played.add({idle});
+  played.add({relative_motion(40, 0)});
+  played.add({key_event(SDL_SCANCODE_F4, KMOD_NONE)});
+  for (int i = 0; i < 6; ++i) played.add({idle});
+  played.add({relative_motion(0, -40)});
+  played.add({quit_event()});
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_batch, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale, .capture = true}), 0);
+  ASSERT_TRUE(played.all_played());
+  EXPECT_EQ(platform::machine().mouse.ratio_y, 40);
+  EXPECT_EQ(platform::machine().mouse.x, 190 + 32);
+  EXPECT_EQ(platform::machine().mouse.y, 167 - 8);
 }
 
 }  // namespace

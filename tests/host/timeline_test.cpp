@@ -23,6 +23,7 @@ using host::frame_ns;
 using host::InputEvent;
 using host::Nanoseconds;
 using Kind = host::InputEvent::Kind;
+using testing_support::PrintTo;
 
 struct Expected {
   Nanoseconds time;

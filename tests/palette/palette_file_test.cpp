@@ -12,12 +12,14 @@
 #include "core/state.h"
 #include "core/storage.h"
 #include "platform/machine.h"
+#include "support/case_name.h"
 #include "support/file_size_limit.h"
 #include "support/harness.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing_support::PrintTo;
 
 // Palette bytes that differ from their neighbours and from zero.
 Bytes palette_bytes(std::size_t count) {
@@ -61,9 +63,7 @@ INSTANTIATE_TEST_SUITE_P(PalPal, FileLength,
                                            LengthCase{"OneByteShort", 767, 767},
                                            LengthCase{"Exact", 768, 768},
                                            LengthCase{"Longer", 1000, 768}),
-                         [](const ::testing::TestParamInfo<LengthCase>& instance) {
-                           return std::string(instance.param.name);
-                         });
+                         testing_support::case_name<LengthCase>);
 
 TEST(LoadPaletteFile, AShortFileLeavesTheRestOfTheBufferAsItWas) {
   testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);

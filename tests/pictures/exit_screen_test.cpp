@@ -15,11 +15,13 @@
 #include "pictures/pcp.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
+#include "support/case_name.h"
 #include "support/harness.h"
 
 namespace {
 
 using Dac = std::array<std::uint8_t, 768>;
+using testing_support::PrintTo;
 
 // Every register a colour of its own.
 Dac distinct_colours() {
@@ -66,9 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RotatePalette,
                          ::testing::Values(RotationCase{"ExitScreen", 1, 239},
                                            RotationCase{"PictureView", 1, 255},
                                            RotationCase{"TwoRegisters", 5, 6}),
-                         [](const ::testing::TestParamInfo<RotationCase>& instance) {
-                           return std::string(instance.param.name);
-                         });
+                         testing_support::case_name<RotationCase>);
 
 TEST(RotatePalette, After239StepsTheExitColoursAreBackInPlace) {
   platform::reset_machine();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,14 @@
 #include "pictures/pcp_packer.h"
 #include "pictures/pcp_stream.h"
 #include "support/case_name.h"
+#include "support/harness.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using pictures::Unpacked;
 using pictures_testing::PcpStream;
+using testing_support::PrintTo;
 
 constexpr std::uint8_t untouched = 0xEE;
 
@@ -140,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"DistanceFieldAcrossThreeBytes",
                  [] {
                    Prepared prepared = distance_field_at_last_bit();
+                   // Two bits of kind and three of k come before the distance field.
+                   EXPECT_EQ((prepared.stream.bit_length() + 5) % 8, 7u)
+                       << "the distance field begins at the last bit of a byte";
                    return prepared.stream.copy(7, static_cast<int>(prepared.output) - 2035, 0);
                  },
                  [] {
@@ -147,11 +153,6 @@ INSTANTIATE_TEST_SUITE_P(
                    return join({{'A'}, repeat('B', 2099), repeat('C', filler), {'A', 'B'}});
                  }()}),
     testing_support::case_name<CodeCase>);
-
-TEST(Codes, DistanceFieldReallySpansThreeBytes) {
-  const Prepared prepared = distance_field_at_last_bit();
-  EXPECT_EQ((prepared.stream.bit_length() + 5) % 8, 7u);
-}
 
 // The end of the stream: no end code, spare bits never taken for a code.
 
@@ -285,6 +286,37 @@ TEST(Damaged, AStreamLongerThanTheWorkAreaAllowsIsNotRead) {
   EXPECT_EQ(unpacking.result.status, Unpacked::not_read);
   EXPECT_TRUE(std::all_of(unpacking.area->begin(), unpacking.area->end(),
                           [](std::uint8_t byte) { return byte == untouched; }));
+}
+
+// The same limit for a file: the reader must not place it below the start of the work
+// area. The area stands inside a larger block, so a read that went outside it shows.
+TEST(Damaged, AFileLongerThanTheWorkAreaAllowsIsNotRead) {
+  testing_support::Harness harness;
+  harness.write_file("BIG.PCP", repeat(0, pictures::pcp_stream_end + 1));
+  constexpr std::size_t margin = 4096;
+  std::vector<std::uint8_t> block(margin + pictures::pcp_work_area_bytes + margin, untouched);
+  const std::span<std::uint8_t, pictures::pcp_work_area_bytes> area(block.data() + margin,
+                                                                    pictures::pcp_work_area_bytes);
+
+  EXPECT_EQ(pictures::unpack_pcp("BIG.PCP", area).status, Unpacked::not_read);
+  EXPECT_TRUE(
+      std::all_of(block.begin(), block.end(), [](std::uint8_t b) { return b == untouched; }));
+}
+
+// The same from a file: one longer than the work area allows is not read at all.
+TEST(Damaged, AFileAtTheLimitIsReadAndOneByteLongerIsNot) {
+  testing_support::Harness harness;
+  harness.write_file("LONG.PCP", repeat(0, pictures::pcp_stream_end + 1));
+  harness.write_file("EXACT.PCP", repeat(0, pictures::pcp_stream_end));
+  auto area = std::make_unique<pictures::PcpWorkArea>();
+  area->fill(untouched);
+  EXPECT_EQ(pictures::unpack_pcp("long.pcp", *area).status, Unpacked::not_read);
+  EXPECT_TRUE(
+      std::all_of(area->begin(), area->end(), [](std::uint8_t byte) { return byte == untouched; }));
+  // 64,800 zero bytes are 57,600 literals of 0: read, and the output overruns nothing.
+  const pictures::UnpackResult exact = pictures::unpack_pcp("exact.pcp", *area);
+  EXPECT_EQ(exact.status, Unpacked::incomplete);
+  EXPECT_EQ(exact.bytes_written, 57600u);
 }
 
 // The packer.

@@ -7,10 +7,13 @@
 #include <optional>
 #include <ostream>
 
+#include "support/case_name.h"
+
 namespace {
 
 using platform::PcKey;
 using platform::ShiftState;
+using testing_support::PrintTo;
 
 struct WordCase {
   const char* name;
@@ -18,10 +21,6 @@ struct WordCase {
   ShiftState held;
   std::optional<std::uint16_t> word;  // scan code * 256 + character, none for no keystroke
 };
-
-void PrintTo(const WordCase& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class BiosKeystroke : public testing::TestWithParam<WordCase> {};
 
@@ -91,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         WordCase{"AltF12", PcKey::f12, alt, 0x8C00},
         WordCase{"KeypadDivide", PcKey::keypad_divide, num, 0x352F},
         WordCase{"CtrlKeypadMultiply", PcKey::keypad_multiply, ctrl, 0x9600}),
-    [](const testing::TestParamInfo<WordCase>& row) { return row.param.name; });
+    testing_support::case_name<WordCase>);
 // clang-format on
 
 }  // namespace

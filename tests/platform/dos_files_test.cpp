@@ -1,6 +1,5 @@
 // DOS files in the current directory: round trips, case-insensitive names, the search.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -22,15 +22,11 @@ class DosFilesTest : public ::testing::Test {
   void SetUp() override {
     platform::reset_machine();
     previous_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "vgasprite-dos-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    fs::current_path(directory_);
+    fs::current_path(directory_.path());
   }
   void TearDown() override {
     platform::reset_machine();
     fs::current_path(previous_);
-    fs::remove_all(directory_);
   }
 
   void write(const fs::path& path, const std::string& bytes) {
@@ -63,7 +59,7 @@ class DosFilesTest : public ::testing::Test {
   }
 
   fs::path previous_;
-  fs::path directory_;
+  testing_support::TemporaryDirectory directory_{"vgasprite-dos"};
 };
 
 const std::uint8_t* bytes(const char* text) {
@@ -207,7 +203,7 @@ TEST_F(DosFilesTest, ProgramDataComesFromTheFirstDirectoryThatHoldsTheFile) {
   fs::create_directory("two");
   write("two/DORN.PCP", "second");
   auto& directories = platform::machine().dos.program_data_directories;
-  directories = {directory_ / "one", directory_ / "two"};
+  directories = {directory_.path() / "one", directory_.path() / "two"};
   const auto file = platform::file_open_program_data("dorn.pcp");
   ASSERT_TRUE(file);
   EXPECT_EQ(read_all(*file), "second");

@@ -242,4 +242,23 @@ TEST_F(TextOutputTest, InTextModeOutputGoesToTheTerminalAsUtf8) {
   EXPECT_EQ(std::count(platform::video_memory(), platform::video_memory() + 64000, 171), 64000);
 }
 
+// At the end of the program an open terminal line gets its line feed, once; a line
+// already ended, or no output at all, gets nothing.
+TEST_F(TextOutputTest, TheProgramsEndEndsAnOpenTerminalLine) {
+  struct Case {
+    const char* printed;
+    const char* then;
+  };
+  for (const Case& c : {Case{"Mouse driver is not installed.$", "\n"}, Case{"done\r\n$", ""},
+                        Case{"done\r\n\x07$", ""}, Case{"$", ""}}) {
+    platform::reset_machine();
+    platform::set_video_mode(platform::mode_text);
+    platform::print_string(c.printed);
+    ::testing::internal::CaptureStdout();
+    platform::end_terminal_line();
+    platform::end_terminal_line();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.then) << c.printed;
+  }
+}
+
 }  // namespace

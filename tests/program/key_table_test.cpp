@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer/fixture.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "core/storage.h"
@@ -19,9 +20,11 @@
 
 namespace {
 
+using buffer_testing::objects_of_size;
+using buffer_testing::store_objects;
 using testing_support::area_is;
+using testing_support::PrintTo;
 using testing_support::repair_item;
-using testing_support::store_filled_objects;
 using testing_support::text_shows;
 
 namespace scan = platform::scan;
@@ -103,9 +106,8 @@ TEST(KeyDispatch, OneKeystrokePerPassTheRestOfTheQueueDropped) {
 // Letters go by their scan code, whatever character the case or Shift, Ctrl and Alt
 // give; a keystroke with a letter's character but another scan code (Alt and the keypad)
 // is no letter key. S with objects in the buffer runs the frame of the PCX export: its
-// prompt leaves the text cursor behind "Insetrt name of PCX" (row 22, columns 18..36),
-// and a cancelled name brings the editor back with the strip redrawn, whose frame
-// stands at (0, 166).
+// prompt "Insetrt name of PCX" stands while the PCX name entry waits, and a cancelled
+// name brings the editor back with the strip redrawn, whose frame stands at (0, 166).
 struct LetterCase {
   const char* name;
   std::uint8_t scan_code;
@@ -119,11 +121,13 @@ class LetterKeys : public ::testing::TestWithParam<LetterCase> {};
 TEST_P(LetterKeys, GoByScanCode) {
   const LetterCase& letter = GetParam();
   testing_support::Harness harness;
-  harness.script().frames(1).call([&] { store_filled_objects(letter.objects, 0); });
-  harness.script().frames(2).key(letter.scan_code, letter.character).frames(5).end();
+  bool prompt_printed = false;
+  harness.script().frames(1).call([&] { store_objects(objects_of_size(letter.objects, 1), 0); });
+  harness.script().frames(2).key(letter.scan_code, letter.character).frames(5).call([&] {
+    prompt_printed = text_shows(22, 18, "Insetrt name of PCX");
+  });
+  harness.script().key(scan::escape, 27).frames(5).end();
   ASSERT_EQ(harness.run(), 0);
-  const platform::Vga& vga = platform::machine().vga;
-  const bool prompt_printed = vga.cursor_row == 22 && vga.cursor_column == 37;
   EXPECT_EQ(prompt_printed, letter.starts_export);
   EXPECT_EQ(platform::pixel(0, 166) == 15, letter.starts_export) << "the strip redrawn";
   EXPECT_TRUE(area_is(120, 168, 311, 175, core::frame_color)) << "no message stays";
@@ -159,7 +163,7 @@ TEST(KeyDispatch, TheSpaceBarGoesByItsCharacter) {
 // Keypad + is taken by its scan code; the + of the main block is another key.
 TEST(KeyDispatch, PlusOfTheMainBlockIsNotKeypadPlus) {
   testing_support::Harness harness;
-  harness.script().frames(1).call([] { store_filled_objects(3, 0); });
+  harness.script().frames(1).call([] { store_objects(objects_of_size(3, 1), 0); });
   harness.script().frames(2).key(scan::equals, '+').frames(70).end();
   ASSERT_EQ(harness.run(), 0);
   EXPECT_EQ(core::state().highlighted_object, 0);
@@ -184,7 +188,7 @@ TEST_P(Navigation, MovesTheHighlight) {
   constexpr std::uint8_t mark = 5;
   testing_support::Harness harness;
   harness.script().frames(1).call([&] {
-    store_filled_objects(step.objects, step.highlighted_before);
+    store_objects(objects_of_size(step.objects, 1), step.highlighted_before);
     platform::pixel(319, 199) = mark;
   });
   harness.script().frames(2).key(step.scan_code, 0).ms(1000).end();
@@ -229,7 +233,7 @@ class BufferKeys : public ::testing::TestWithParam<BufferKeyCase> {};
 TEST_P(BufferKeys, ChangeTheObjectCountOnlyWhenAllowed) {
   const BufferKeyCase& step = GetParam();
   testing_support::Harness harness;
-  harness.script().frames(1).call([&] { store_filled_objects(step.objects, 0); });
+  harness.script().frames(1).call([&] { store_objects(objects_of_size(step.objects, 1), 0); });
   // The REPAIR item takes the highlighted object into the editor.
   if (step.in_repair)
     harness.script().frames(2).click(platform::button_left, repair_item.x, repair_item.y);
@@ -253,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Esc row does not hold and the last row ends repair mode.
 TEST(KeyDispatch, EscapeInRepairModeReachesTheLastRow) {
   testing_support::Harness harness;
-  harness.script().frames(1).call([] { store_filled_objects(2, 1); });
+  harness.script().frames(1).call([] { store_objects(objects_of_size(2, 1), 1); });
   harness.script().frames(2).click(platform::button_left, repair_item.x, repair_item.y).frames(5);
   harness.script().call([] { ASSERT_EQ(core::state().repair_mode, 1); });
   harness.script().key(scan::escape, 27).ms(1000).end();

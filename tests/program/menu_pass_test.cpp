@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer/fixture.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "core/storage.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using buffer_testing::objects_of_size;
+using buffer_testing::store_objects;
 using testing_support::anim_item;
 using testing_support::del_item;
 using testing_support::exit_item;
@@ -32,13 +35,13 @@ using testing_support::ins_item;
 using testing_support::load_item;
 using testing_support::next_item;
 using testing_support::preview_item;
+using testing_support::PrintTo;
 using testing_support::put_item;
 using testing_support::repair_item;
 using testing_support::right_arrow_item;
 using testing_support::save_item;
 using testing_support::size_item;
 using testing_support::Spot;
-using testing_support::store_filled_objects;
 using testing_support::take_item;
 using testing_support::text_shows;
 using testing_support::whole_screen;
@@ -105,7 +108,7 @@ TEST_P(DeadItem, ChangesNothing) {
   std::vector<std::uint8_t> before;
   std::vector<std::uint8_t> buffer_before;
   script().frames(2).call([&] {
-    store_filled_objects(dead.objects, 0);
+    store_objects(objects_of_size(dead.objects, 1), 0);
     core::state().repair_mode = dead.repair_mode;
     before = whole_screen();
     buffer_before.assign(core::storage().object_buffer.begin(),
@@ -234,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, FileSequence,
 TEST_F(Menu, AnimWithOneObjectOnlyRedrawsTheStrip) {
   std::vector<std::uint8_t> before;
   script().frames(2).call([&] {
-    store_filled_objects(1, 0);
+    store_objects(objects_of_size(1, 1), 0);
     before = screen_above_the_strip();
   });
   click(anim_item);

@@ -19,6 +19,8 @@
 
 namespace {
 
+using testing_support::PrintTo;
+
 constexpr std::uint8_t mark_low = pictures::exit_picture_mark & 0xFF;
 constexpr std::uint8_t mark_high = pictures::exit_picture_mark >> 8;
 

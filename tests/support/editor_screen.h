@@ -1,7 +1,6 @@
 // The editor screen as a user drives it: the places to click (menu items, palette
-// swatches, zoom cells), the object preview read back, objects put into the buffer as
-// the buffer operations leave them, and a fixture that plays such clicks through the
-// whole program.
+// swatches, zoom cells), the object preview read back, and a fixture that plays such
+// clicks through the whole program. Objects for the buffer: buffer/fixture.h.
 //
 //   class Paint : public testing_support::EditorScript {};
 //   TEST_F(Paint, OneCell) {
@@ -81,22 +80,6 @@ inline std::vector<std::uint8_t> preview_pixels(int size_index) {
     for (int c = 0; c < size.width; ++c) pixels.push_back(platform::pixel(150 + c, 8 + r));
   }
   return pixels;
-}
-
-// count 16 x 16 objects in the object buffer, object k filled with colour k + 1, as the
-// buffer operations would leave them.
-inline void store_filled_objects(int count, int highlighted) {
-  auto& buffer = core::storage().object_buffer;
-  std::size_t at = 1;
-  for (int k = 0; k < count; ++k) {
-    buffer[at++] = core::object_separator;
-    buffer[at++] = 1;
-    for (int i = 0; i < 16 * 16; ++i) buffer[at++] = static_cast<std::uint8_t>(k + 1);
-  }
-  buffer[at] = core::buffer_terminator;
-  core::state().object_count = static_cast<std::uint8_t>(count);
-  core::set_bytes_used(static_cast<std::uint16_t>(at - 1));
-  core::state().highlighted_object = static_cast<std::uint8_t>(highlighted);
 }
 
 // Clicks on the editor screen played through the whole program.

@@ -32,8 +32,14 @@ std::uint32_t opaque(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return 0xFF000000u | (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
 }
 
-// The reference decoded to RGB, or nothing when the file is missing or no PNG of the
-// screen's size; the text says which.
+std::string rgb_text(std::uint32_t colour) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFFu));
+  return text;
+}
+
+}  // namespace
+
 std::optional<ScreenPicture> read_picture(const std::filesystem::path& path, std::string& problem) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -61,14 +67,6 @@ std::optional<ScreenPicture> read_picture(const std::filesystem::path& path, std
   }
   return picture;
 }
-
-std::string rgb_text(std::uint32_t colour) {
-  char text[16];
-  std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(colour & 0xFFFFFFu));
-  return text;
-}
-
-}  // namespace
 
 ScreenPicture render_picture(PointerInPicture pointer) {
   ScreenPicture picture{};

@@ -19,6 +19,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/video.h"
@@ -33,6 +35,10 @@ enum class PointerInPicture { as_shown, hidden };
 using ScreenPicture = std::array<std::uint32_t, platform::screen_bytes>;
 
 ScreenPicture render_picture(PointerInPicture pointer = PointerInPicture::as_shown);
+
+// A PNG of the screen's size decoded to the same form, or nothing when the file is
+// missing or no such PNG; the problem says which.
+std::optional<ScreenPicture> read_picture(const std::filesystem::path& path, std::string& problem);
 
 // tests/fixtures/golden/NAME.png.
 std::filesystem::path golden_reference_path(std::string_view name);

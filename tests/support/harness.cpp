@@ -1,8 +1,6 @@
 // A fresh directory, a clean machine and a headless host for one test.
 #include "support/harness.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,20 +16,10 @@
 
 namespace testing_support {
 
-namespace {
-
-std::filesystem::path make_temporary_directory() {
-  char name[] = "/tmp/vgasprite-test-XXXXXX";
-  if (::mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-  return name;
-}
-
-}  // namespace
-
 Harness::Harness(PaletteFile palette_file, Title title)
-    : directory_(make_temporary_directory()), previous_directory_(std::filesystem::current_path()) {
-  std::filesystem::current_path(directory_);
-  std::filesystem::copy_file(VGASPRITE_BUILD_DATA_DIR "/dorn.pcp", directory_ / "dorn.pcp");
+    : directory_("vgasprite-test"), previous_directory_(std::filesystem::current_path()) {
+  std::filesystem::current_path(directory());
+  std::filesystem::copy_file(VGASPRITE_BUILD_DATA_DIR "/dorn.pcp", directory() / "dorn.pcp");
   if (palette_file == PaletteFile::present) {
     write_file("pal.pal", std::vector<std::uint8_t>(data::vga_mode13h_palette.begin(),
                                                     data::vga_mode13h_palette.end()));
@@ -49,11 +37,10 @@ Harness::Harness(PaletteFile palette_file, Title title)
 
 Harness::~Harness() {
   platform::set_host(nullptr);
-  // Closes what the program left open before its directory goes.
+  // Closes what the program left open; the directory goes afterwards, with directory_.
   platform::reset_machine();
   std::error_code error;
   std::filesystem::current_path(previous_directory_, error);
-  std::filesystem::remove_all(directory_, error);
 }
 
 // A script that ends itself gets no second end: that one would still wait to be played
@@ -78,20 +65,20 @@ void Harness::attach() {
 }
 
 void Harness::write_file(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream file(directory_ / name, std::ios::binary | std::ios::trunc);
+  std::ofstream file(directory() / name, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + name);
 }
 
 std::vector<std::uint8_t> Harness::read_file(const std::string& name) const {
-  std::ifstream file(directory_ / name, std::ios::binary);
+  std::ifstream file(directory() / name, std::ios::binary);
   return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file),
                                    std::istreambuf_iterator<char>());
 }
 
 bool Harness::file_exists(const std::string& name) const {
-  return std::filesystem::exists(directory_ / name);
+  return std::filesystem::exists(directory() / name);
 }
 
 std::uint8_t Harness::pixel(int x, int y) const {

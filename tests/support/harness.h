@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "support/temporary_directory.h"
 
 namespace testing_support {
 
@@ -45,7 +46,7 @@ class Harness {
   // title stands then, so the key that would close it is left out.
   void attach();
 
-  const std::filesystem::path& directory() const { return directory_; }
+  const std::filesystem::path& directory() const { return directory_.path(); }
   void write_file(const std::string& name, const std::vector<std::uint8_t>& bytes);
   std::vector<std::uint8_t> read_file(const std::string& name) const;
   bool file_exists(const std::string& name) const;
@@ -55,7 +56,7 @@ class Harness {
   host::HeadlessHost* host() { return host_.get(); }
 
  private:
-  std::filesystem::path directory_;
+  TemporaryDirectory directory_;
   std::filesystem::path previous_directory_;
   host::Timeline timeline_;
   bool title_key_in_script_ = false;

@@ -70,11 +70,11 @@ void expect_arguments(const std::vector<std::string_view>& words, std::size_t co
 }
 
 // A call that writes a file at its time; a failure is told and counted.
-std::function<void()> file_writer(bool (*write)(const char*), std::string path, int line,
+std::function<void()> file_writer(bool (*write)(const char*), std::string path, std::string place,
                                   std::shared_ptr<int> failed_writes) {
-  return [write, path = std::move(path), line, failed_writes] {
+  return [write, path = std::move(path), place = std::move(place), failed_writes] {
     if (write(path.c_str())) return;
-    std::cerr << "script:" << line << ": cannot write " << path << "\n";
+    std::cerr << place << ": cannot write " << path << "\n";
     ++*failed_writes;
   };
 }
@@ -96,7 +96,12 @@ std::string_view text_to_type(std::string_view line) {
   return line;
 }
 
-void parse_line(std::string_view line, int line_number, Script& script) {
+// NAME:LINE, where a message about the line starts.
+std::string place_of(std::string_view name, int line_number) {
+  return std::string(name) + ":" + std::to_string(line_number);
+}
+
+void parse_line(std::string_view line, std::string_view name, int line_number, Script& script) {
   Timeline& timeline = script.timeline;
   std::vector<std::string_view> words = split_words(line);
   if (!words.empty() && words[0] == "type") {
@@ -132,12 +137,12 @@ void parse_line(std::string_view line, int line_number, Script& script) {
     if (!timeline.key(words[1])) throw ScriptError{"unknown key '" + std::string(words[1]) + "'"};
   } else if (command == "shot") {
     expect_arguments(words, 1);
-    timeline.call(
-        file_writer(write_screenshot, std::string(words[1]), line_number, script.failed_writes));
+    timeline.call(file_writer(write_screenshot, std::string(words[1]), place_of(name, line_number),
+                              script.failed_writes));
   } else if (command == "dump") {
     expect_arguments(words, 1);
-    timeline.call(
-        file_writer(write_dump, std::string(words[1]), line_number, script.failed_writes));
+    timeline.call(file_writer(write_dump, std::string(words[1]), place_of(name, line_number),
+                              script.failed_writes));
   } else {
     throw ScriptError{"unknown command '" + std::string(command) + "'"};
   }
@@ -145,7 +150,8 @@ void parse_line(std::string_view line, int line_number, Script& script) {
 
 }  // namespace
 
-std::optional<Script> parse_script(std::string_view text, std::string& error) {
+std::optional<Script> parse_script(std::string_view text, std::string& error,
+                                   std::string_view name) {
   Script script;
   int line_number = 0;
   while (!text.empty()) {
@@ -155,9 +161,9 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
     text.remove_prefix(std::min(length + 1, text.size()));
     if (line.ends_with('\r')) line.remove_suffix(1);
     try {
-      parse_line(line, line_number, script);
+      parse_line(line, name, line_number, script);
     } catch (const ScriptError& failure) {
-      error = "script:" + std::to_string(line_number) + ": " + failure.what;
+      error = place_of(name, line_number) + ": " + failure.what;
       return std::nullopt;
     }
   }
@@ -167,13 +173,13 @@ std::optional<Script> parse_script(std::string_view text, std::string& error) {
 int run_script_file(const char* path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::cerr << "script: cannot read " << path << "\n";
+    std::cerr << "vgasprite: cannot read the script " << path << "\n";
     return 2;
   }
   std::ostringstream text;
   text << file.rdbuf();
   std::string error;
-  std::optional<Script> script = parse_script(text.str(), error);
+  std::optional<Script> script = parse_script(text.str(), error, path);
   if (!script) {
     std::cerr << error << "\n";
     return 2;

@@ -32,7 +32,9 @@ struct Script {
 };
 
 // The script of the text; on the first error, nothing, and error holds
-// "script:LINE: what is wrong".
-std::optional<Script> parse_script(std::string_view text, std::string& error);
+// "NAME:LINE: what is wrong", as a compiler names the place. A shot or dump that cannot
+// be written names its line the same way.
+std::optional<Script> parse_script(std::string_view text, std::string& error,
+                                   std::string_view name = "script");
 
 }  // namespace host

@@ -65,6 +65,10 @@ int default_window_scale(int bound_width, int bound_height, Aspect aspect) {
   return std::max(smallest_default_scale, largest_fitting_scale(bound_width, bound_height, aspect));
 }
 
+int fitting_window_scale(int asked, int bound_width, int bound_height, Aspect aspect) {
+  return std::min(asked, std::max(1, largest_fitting_scale(bound_width, bound_height, aspect)));
+}
+
 Layout fit_layout(int surface_width, int surface_height, int wanted_scale, Aspect aspect) {
   const int fitting = std::max(1, largest_fitting_scale(surface_width, surface_height, aspect));
   const int scale = std::clamp(wanted_scale, 1, fitting);

@@ -48,6 +48,9 @@ int scaled_height(int scale, Aspect aspect);
 int largest_fitting_scale(int bound_width, int bound_height, Aspect aspect);
 // The scale a window starts with: the largest that fits, but never below 3.
 int default_window_scale(int bound_width, int bound_height, Aspect aspect);
+// A scale asked for, as a window can have it: unchanged while its picture fits the
+// bounds, else the largest that fits (at least 1).
+int fitting_window_scale(int asked, int bound_width, int bound_height, Aspect aspect);
 
 // The picture at the wanted scale, or at the largest that fits when the surface is
 // smaller (at least 1), centred on the surface.

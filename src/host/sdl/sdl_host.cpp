@@ -1,6 +1,12 @@
 // The SDL2 window host: real time at 70 frames a second, the picture in a window, host
 // keys and the host pointer as PC input, the speaker as a queued audio device.
 //
+// The mouse works in one of two ways. Seamless, the default: the PC's pointer stands
+// wherever the host pointer is over the window, whatever speed the program sets.
+// Captured (Ctrl+F10 or --capture): the window grabs the host pointer and hands its
+// motion to the mouse driver as mickeys, one a window point, so the driver's ratio
+// applies and the mouse speed keys do what they say. The title tells how to get out.
+//
 // The picture is presented through the window surface with our own nearest-neighbour
 // scaling, and only where it changed: the editor screen changes every frame, but in a
 // few pixels, and a full frame a frame would cost a good part of a core without a GPU.
@@ -48,6 +54,15 @@ constexpr double shortest_button_state_seconds = 0.035;
 constexpr int title_bar_allowance = 32;
 
 enum class Screen { windowed, fullscreen };
+
+constexpr const char* seamless_title = "vgasprite";
+constexpr const char* captured_title = "vgasprite - mouse captured, Ctrl+F10 releases it";
+
+// Ctrl+F10 belongs to the host; the PC never sees it.
+bool is_capture_key(const SDL_KeyboardEvent& key) {
+  return key.keysym.scancode == SDL_SCANCODE_F10 && (key.keysym.mod & KMOD_CTRL) &&
+         !(key.keysym.mod & KMOD_ALT);
+}
 
 bool is_alt_enter(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
@@ -110,6 +125,8 @@ class WindowHost final : public platform::Host {
   void open_window();
   void close_window();
   void toggle_fullscreen();
+  void set_captured(bool captured);
+  void apply_capture();
   Point window_to_surface(Point window) const;
   Point surface_to_window(Point surface) const;
 
@@ -140,6 +157,7 @@ class WindowHost final : public platform::Host {
   std::uint8_t shown_buttons_ = 0;
   bool warp_pending_ = false;
   Point warp_target_;
+  bool captured_ = false;
 
   Layout layout_;
   int surface_width_ = 0;
@@ -164,7 +182,8 @@ WindowHost::WindowHost(const WindowOptions& options)
       frame_ticks_(ticks_per_second_ / frames_per_second),
       retrace_ticks_(ticks_per_second_ * retrace_seconds),
       pump_interval_ticks_(ticks_per_second_ * poll_pump_seconds),
-      buttons_(static_cast<std::uint64_t>(ticks_per_second_ * shortest_button_state_seconds)) {
+      buttons_(static_cast<std::uint64_t>(ticks_per_second_ * shortest_button_state_seconds)),
+      captured_(options.capture) {
   SDL_StopTextInput();
 }
 
@@ -301,9 +320,10 @@ void WindowHost::video_mode_changed(std::uint8_t mode) {
 }
 
 // The host pointer follows, so that screens which put the pointer back in place see it
-// stay there; only while the pointer is over our window, so as not to snatch it.
+// stay there; only while the pointer is over our window, so as not to snatch it. A
+// captured host pointer is hidden and its place means nothing.
 void WindowHost::pointer_warped(int x, int y) {
-  if (window_ == nullptr || SDL_GetMouseFocus() != window_) return;
+  if (window_ == nullptr || captured_ || SDL_GetMouseFocus() != window_) return;
   const Point target = surface_to_window(pixel_to_surface(layout_, Point{x, y}));
   warp_pending_ = true;
   warp_target_ = target;
@@ -331,6 +351,10 @@ bool WindowHost::handle_event(const SDL_Event& event) {
     case SDL_KEYDOWN:
       return handle_key(event.key);
     case SDL_MOUSEMOTION:
+      if (captured_) {
+        platform::input::pointer_moved_by(event.motion.xrel, event.motion.yrel);
+        return true;
+      }
       if (warp_pending_ && event.motion.x == warp_target_.x && event.motion.y == warp_target_.y) {
         warp_pending_ = false;
         return false;
@@ -339,7 +363,7 @@ bool WindowHost::handle_event(const SDL_Event& event) {
       return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      move_pointer(event.button.x, event.button.y);
+      if (!captured_) move_pointer(event.button.x, event.button.y);
       set_button(event.button.button,
                  event.type == SDL_MOUSEBUTTONDOWN ? ButtonLevel::down : ButtonLevel::up);
       return true;
@@ -366,6 +390,10 @@ bool WindowHost::handle_window_event(const SDL_WindowEvent& event) {
 }
 
 bool WindowHost::handle_key(const SDL_KeyboardEvent& key) {
+  if (is_capture_key(key)) {
+    if (key.repeat == 0) set_captured(!captured_);
+    return false;
+  }
   if (is_alt_enter(key)) {
     if (key.repeat == 0) toggle_fullscreen();
     return false;
@@ -423,18 +451,27 @@ void WindowHost::end_if_closed() const {
 void WindowHost::open_window() {
   full_redraw_ = true;
   if (window_ != nullptr) return;
+  SDL_Rect bounds{0, 0, 0, 0};
+  const bool bounds_known = SDL_GetDisplayUsableBounds(0, &bounds) == 0;
+  const int usable_height = bounds.h - title_bar_allowance;
   if (options_.scale > 0) {
-    window_scale_ = options_.scale;
-  } else {
-    SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
-      window_scale_ = default_window_scale(bounds.w, bounds.h - title_bar_allowance, aspect_);
+    // A window larger than the screen cannot be used; full screen fits itself.
+    if (bounds_known && screen_ == Screen::windowed) {
+      const int fitting = fitting_window_scale(options_.scale, bounds.w, usable_height, aspect_);
+      if (fitting < options_.scale) {
+        std::fprintf(stderr, "vgasprite: --scale %d does not fit the screen; using %d\n",
+                     options_.scale, fitting);
+        options_.scale = fitting;
+      }
     }
+    window_scale_ = options_.scale;
+  } else if (bounds_known) {
+    window_scale_ = default_window_scale(bounds.w, usable_height, aspect_);
   }
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (screen_ == Screen::fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
-      SDL_CreateWindow("vgasprite", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      SDL_CreateWindow(seamless_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        scaled_width(window_scale_), scaled_height(window_scale_, aspect_), flags);
   if (window_ == nullptr) {
     std::fprintf(stderr, "vgasprite: cannot open a window: %s\n", SDL_GetError());
@@ -443,6 +480,7 @@ void WindowHost::open_window() {
     return;
   }
   SDL_ShowCursor(SDL_DISABLE);
+  apply_capture();
   // Until the first presentation finds the surface, the window's own size stands for it.
   surface_width_ = 0;
   surface_height_ = 0;
@@ -454,6 +492,7 @@ void WindowHost::close_window() {
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   if (window_ == nullptr) return;
+  if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_DestroyWindow(window_);
   window_ = nullptr;
   warp_pending_ = false;
@@ -466,6 +505,34 @@ void WindowHost::toggle_fullscreen() {
   SDL_SetWindowFullscreen(window_,
                           screen_ == Screen::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   full_redraw_ = true;
+}
+
+// Without a window the choice waits for the next one.
+void WindowHost::set_captured(bool captured) {
+  const bool released = captured_ && !captured;
+  captured_ = captured;
+  if (window_ == nullptr) return;
+  if (released) {
+    // The host pointer reappears where the PC's pointer stands. SDL puts it back where
+    // it believes it is when it lets go, so it learns the place first.
+    const platform::MouseDriver& mouse = platform::machine().mouse;
+    const Point target = surface_to_window(pixel_to_surface(layout_, Point{mouse.x / 2, mouse.y}));
+    warp_pending_ = true;
+    warp_target_ = target;
+    SDL_WarpMouseInWindow(window_, target.x, target.y);
+  }
+  apply_capture();
+}
+
+// Grabs or lets go of the host pointer as captured_ says; a window system that cannot
+// grab it leaves the mouse seamless, and says so.
+void WindowHost::apply_capture() {
+  if (captured_ && SDL_SetRelativeMouseMode(SDL_TRUE) != 0) {
+    std::fprintf(stderr, "vgasprite: cannot capture the mouse: %s\n", SDL_GetError());
+    captured_ = false;
+  }
+  if (!captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
+  SDL_SetWindowTitle(window_, captured_ ? captured_title : seamless_title);
 }
 
 // Window positions count in points, the surface in pixels; on most desktops both agree.

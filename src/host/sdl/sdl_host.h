@@ -7,6 +7,9 @@ struct WindowOptions {
   int scale = 0;            // whole-number factor; 0 picks the largest that fits, at least 3
   bool aspect_4_3 = false;  // stretch to 4:3 instead of square pixels
   bool fullscreen = false;
+  // Start with the mouse captured: the host pointer is grabbed and its motion reaches the
+  // PC as mickeys, so the driver's speed applies. Ctrl+F10 switches either way.
+  bool capture = false;
 };
 
 // Runs the program in a window; returns its exit status.
