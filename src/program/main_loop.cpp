@@ -19,8 +19,11 @@
 #include "files/take_screen.h"
 #include "font/font_editor.h"
 #include "help/help_viewer.h"
+#include "palette/palette_editor.h"
 #include "palette/palette_file.h"
+#include "palette/presets.h"
 #include "pictures/exit_picture.h"
+#include "pictures/title_picture.h"
 #include "platform/platform.h"
 #include "program/key_table.h"
 #include "program/menu_pass.h"
@@ -145,9 +148,10 @@ void set_up_mouse() {
   platform::mouse_move_to(190, 200);
 }
 
-// FIXME: the title picture is still to come; it will show here and wait for a key or a
-// mouse button, then restore the editor screen and the palette.
-void show_title_picture() {}
+// Waits for a key or a mouse button; the editor screen and the palette come back after.
+void show_title_picture() {
+  pictures::show_title();
+}
 
 void set_reserved_colours() {
   platform::write_palette_register(core::highlight_color, highlight_start);
@@ -244,6 +248,8 @@ void reset_program() {
   files::reset_take_screen_state();
   font::reset_font_editor_state();
   help::reset_help_viewer_state();
+  palette::reset_presets_state();
+  palette::reset_palette_editor_state();
 }
 
 }  // namespace program
