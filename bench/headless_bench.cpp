@@ -43,6 +43,7 @@ void run_frames(benchmark::State& state) {
     platform::reset_machine();
     program::reset_program();
     host::Timeline timeline;
+    timeline.key("Enter");  // closes the title picture
     timeline.frames(frames).end();
     host::HeadlessHost headless(std::move(timeline));
     platform::set_host(&headless);

@@ -24,6 +24,8 @@
 #include "font/font_editor.h"
 #include "help/help_viewer.h"
 #include "history/undo.h"
+#include "palette/palette_editor.h"
+#include "palette/presets.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
@@ -93,11 +95,6 @@ bool shift_held() {
 bool shift_up() {
   return !shift_held();
 }
-
-// Commands that come with the palette editor. FIXME: each of these takes its key and
-// does nothing until its subsystem is in.
-void next_preset() {}
-void open_palette_editor() {}
 
 // Esc and F9 open the take screen only while a picture is loaded: without one the
 // picture buffer holds nothing to take, or the bytes of the last PCX export.
@@ -201,14 +198,14 @@ struct KeyRow {
 // clang-format off
 const std::array<KeyRow, 30> key_table = {{
     {scan_key(scan::j),              picture_loaded,  files::show_picture_view},
-    {scan_key(scan::n),              always,          next_preset},
+    {scan_key(scan::n),              always,          palette::next_preset},
     {scan_key(scan::p),              picture_loaded,  toggle_picture_palette},
     {scan_key(scan::escape),         take_allowed,    files::take_from_picture},
     {scan_key(scan::f9),             take_allowed,    files::take_from_picture},
     {scan_key(scan::f8),             always,          files::load_picture},
     {scan_key(scan::s),              objects_present, pcx_export_frame},
     {scan_key(scan::f7),             always,          font::open_font_editor},
-    {character_key(space_character), always,          open_palette_editor},
+    {character_key(space_character), always,          palette::open_palette_editor},
     {scan_key(scan::delete_key),     repair_off,      buffer::delete_one},
     {scan_key(scan::insert),         insert_allowed,  buffer::ins_object},
     {scan_key(scan::f1),             always,          help::show_help},

@@ -23,8 +23,11 @@
 #include "help/help_viewer.h"
 #include "history/recovery.h"
 #include "history/undo.h"
+#include "palette/palette_editor.h"
 #include "palette/palette_file.h"
+#include "palette/presets.h"
 #include "pictures/exit_picture.h"
+#include "pictures/title_picture.h"
 #include "platform/platform.h"
 #include "program/key_table.h"
 #include "program/menu_pass.h"
@@ -150,9 +153,10 @@ void set_up_mouse() {
   platform::mouse_move_to(190, 200);
 }
 
-// FIXME: the title picture is still to come; it will show here and wait for a key or a
-// mouse button, then restore the editor screen and the palette.
-void show_title_picture() {}
+// Waits for a key or a mouse button; the editor screen and the palette come back after.
+void show_title_picture() {
+  pictures::show_title();
+}
 
 void set_reserved_colours() {
   platform::write_palette_register(core::highlight_color, highlight_start);
@@ -257,6 +261,8 @@ void reset_program() {
   history::reset_undo_state();
   history::reset_recovery_state();
   reset_safety_nets_state();
+  palette::reset_presets_state();
+  palette::reset_palette_editor_state();
 }
 
 }  // namespace program

@@ -156,6 +156,18 @@ const StepCase step_cases[] = {
        s.click(testing_support::Spot{100, 60});
        s.key("Space");
      }},
+    // N puts the next preset on the display.
+    {"Preset", three_objects, nothing, [](UndoScript& s) { s.key("N"); }},
+    // A session of the palette editor is one step, however many colours it changed.
+    {"PaletteEditorSession", three_objects, nothing,
+     [](UndoScript& s) {
+       s.key("Space");
+       s.script().frames(2);
+       s.script().click(left, 292, 40);  // ">" makes colour 0 brighter
+       s.script().click(left, 292, 40);
+       s.key("Esc");
+       s.script().frames(2);
+     }},
     // F8 puts the picture's palette on the display.
     {"PictureLoadedWithItsPalette", three_objects, nothing,
      [](UndoScript& s) {
