@@ -14,7 +14,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libpng-dev libgif-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # The tests parse the sprite-sheet JSON with it; the package check unpacks a .deb.
+  nlohmann-json3-dev dpkg-dev
   # The fuzz target is built with clang; its libFuzzer runtime is a package of its own.
   clang libclang-rt-14-dev
 )

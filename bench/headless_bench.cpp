@@ -33,13 +33,13 @@ constexpr Sweep whole_screen{0, 0, 320, 200, 3};
 constexpr Sweep zoom_cells{2, 2, 124, 124, 4};
 
 host::Timeline idle_session() {
-  host::Timeline timeline;
+  host::Timeline timeline = bench_support::past_the_title();
   timeline.frames(session_frames);
   return timeline;
 }
 
 host::Timeline moving_session() {
-  host::Timeline timeline;
+  host::Timeline timeline = bench_support::past_the_title();
   int x = 0;
   int y = 0;
   for (int i = 0; i < session_frames; ++i) {
@@ -52,7 +52,7 @@ host::Timeline moving_session() {
 // Colour 40 first; then each sweep over the cells paints them with the left button, the
 // next erases them with the right one.
 host::Timeline painting_session() {
-  host::Timeline timeline;
+  host::Timeline timeline = bench_support::past_the_title();
   timeline.click(platform::button_left, 4 * 40 + 1, 141);
   const int sweep_frames =
       (zoom_cells.width / zoom_cells.step) * (zoom_cells.height / zoom_cells.step);

@@ -39,6 +39,14 @@ class Installation {
   std::filesystem::path previous_;
 };
 
+// A timeline that starts with the key that closes the title picture, so that what follows
+// happens on the editor screen.
+inline host::Timeline past_the_title() {
+  host::Timeline timeline;
+  timeline.key("Enter");
+  return timeline;
+}
+
 // Runs the program from start-up to the end of the timeline on a fresh machine; the
 // machine stays as the program left it. Returns the status and the virtual time spent.
 struct Run {

@@ -57,7 +57,8 @@ inline std::vector<std::uint8_t> busy_picture() {
     const std::size_t x = i % 320;
     const std::size_t y = i / 320;
     noise = noise * 1103515245u + 12345u;
-    const bool noisy = (noise >> 16) % 100 < 40;;
+    const bool noisy = (noise >> 16) % 100 < 40;
+    ;
     picture[i] = static_cast<std::uint8_t>(noisy ? noise >> 24 : ((x / 4) ^ (y / 4)) & 0xFF);
   }
   for (std::size_t i = 0; i < pictures::pcp_palette_bytes; ++i) {

@@ -93,7 +93,7 @@ class OffScreenWindow {
 // The editor screen a second after start-up, the pointer over the zoom area.
 void start_editor_screen() {
   static bench_support::Installation installation;
-  host::Timeline timeline;
+  host::Timeline timeline = bench_support::past_the_title();
   timeline.move(60, 60).frames(70);
   if (bench_support::run_program_headless(std::move(timeline)).status != 0) {
     throw std::runtime_error("the program did not start");

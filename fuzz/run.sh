@@ -73,31 +73,19 @@ fi
 for target in "${targets[@]}"; do
   [ -f "$root/fuzz/$target.cpp" ] || fail "no fuzz target $target (fuzz/$target.cpp)"
 done
-ninja -C "$build" "${targets[@]}"
+ninja -C "$build" "${targets[@]}" exit_picture
 
-# The longest input each target is given.
+# The longest input worth trying: a Z4 file of the whole buffer, a PCX file longer than
+# any 320 x 200 picture, a PCP stream longer than the work area holds.
 max_len() {
   case "$1" in
     z4_loader_fuzz) echo 43000 ;;
+    pcx_reader_fuzz) echo 140000 ;;
+    pcp_decoder_fuzz) echo 66000 ;;
     palette_file_fuzz) echo 2048 ;;
     *) echo 8192 ;;
   esac
 }
-
-# Seeds of the Z4 loader: an empty buffer with its terminator, one 16 x 16 object, a
-# 16 x 16 and a 32 x 32 object with the second highlighted, and a file whose trailer lies.
-z4_seeds="$work/seeds/z4_loader_fuzz"
-mkdir -p "$z4_seeds"
-palette() { head -c 768 /dev/zero | tr '\0' '\052'; }
-pixels() { head -c "$1" /dev/zero | tr '\0' "\\$2"; }
-{ printf '\000\253\000\000\000\000\000\000'; palette; } >"$z4_seeds/empty.z4"
-{ printf '\000\252\001'; pixels 256 005; printf '\253\001\000\002\001\000\000'; palette; } \
-  >"$z4_seeds/one.z4"
-{ printf '\000\252\001'; pixels 256 007; printf '\252\011'; pixels 1024 014
-  printf '\253\002\001\004\005\000\000'; palette; } >"$z4_seeds/two.z4"
-{ printf '\000\252\001'; pixels 256 005; printf '\253\002\000\002\001\000\000'; palette; } \
-  >"$z4_seeds/lying.z4"
-if [ -d "$root/tests/fixtures/z4" ]; then cp "$root"/tests/fixtures/z4/* "$z4_seeds/"; fi
 
 # Each target's own directory goes under TMPDIR, so that even a crashed run leaves
 # nothing behind. The outer timeout only guards against a run that never gets going;
@@ -109,6 +97,8 @@ for target in "${targets[@]}"; do
   if [ -n "${VGASPRITE_FUZZ_CORPUS:-}" ]; then corpus="$VGASPRITE_FUZZ_CORPUS/$target"; fi
   mkdir -p "$corpus" "$work/seeds/$target" "$work/artifacts/$target" "$work/tmp/$target"
   if [ -d "$root/fuzz/corpus/$target" ]; then cp "$root/fuzz/corpus/$target"/* "$work/seeds/$target/"; fi
+  # The exit picture that the build packs is a seed of the PCP decoder too.
+  if [ "$target" = pcp_decoder_fuzz ]; then cp "$build/dorn.pcp" "$work/seeds/$target/"; fi
   echo "fuzz: running $target for $seconds seconds"
   status=0
   TMPDIR="$work/tmp/$target" timeout --kill-after=10 "$((seconds + 30))" \

@@ -11,6 +11,7 @@
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "tools/command_line.h"
 #ifdef VGASPRITE_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif
@@ -33,6 +34,11 @@ constexpr const char* usage_text =
     "  --headless      run without a window, driven by a script (needs --script)\n"
     "  --script FILE   the script of frames, moves, clicks and keys to play\n"
     "  --help          show this text\n";
+
+// The subcommands, each with a --help of its own.
+constexpr const char* subcommand_text =
+    "\n"
+    "Files of the editor on the command line (each has --help):\n";
 
 enum class Mode { window, headless, help };
 
@@ -132,6 +138,7 @@ int run_window(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> status = tools::run_subcommand(argc, argv)) return *status;
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) {
     std::fputs(usage_text, stderr);
@@ -139,6 +146,8 @@ int main(int argc, char** argv) {
   }
   if (options->mode == Mode::help) {
     std::fputs(usage_text, stdout);
+    std::fputs(subcommand_text, stdout);
+    std::fputs(tools::subcommand_summary, stdout);
     return 0;
   }
   platform::machine().dos.program_data_directories = program_data_directories();

@@ -1,8 +1,16 @@
 // char.chr, written by the font editor.
+//
+// The font table goes over the first 2,048 bytes of the file and whatever a longer file
+// holds behind them stays. So that a failure half way never leaves a file that is part
+// old and part new, the new bytes and the old tail go to a temporary file of the current
+// directory first, which replaces char.chr only once it is complete on the disk.
 #include "font/font_file.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "core/storage.h"
 #include "platform/platform.h"
@@ -11,12 +19,46 @@ namespace font {
 
 namespace {
 
-constexpr const char* font_file_name = "char.chr";
+constexpr std::string_view font_file_name = "char.chr";
+constexpr std::string_view temporary_name = "CHRSAVE.$$$";
+constexpr std::uint32_t font_table_bytes = 2048;
 
-// An existing file is left as it is, not truncated.
-void create_font_file_if_missing() {
-  const std::optional<platform::FileHandle> file = platform::file_create_new(font_file_name);
-  if (file) platform::file_close(*file);
+// The tail of the old file passes through here on its way to the temporary file.
+std::array<std::uint8_t, 4096> tail_scratch;
+
+bool write_all(platform::FileHandle file, const std::uint8_t* data, std::uint32_t count) {
+  const std::optional<std::uint32_t> written = platform::file_write(file, data, count);
+  // A short count means the disk is full.
+  return written && *written == count;
+}
+
+// The bytes of the old file from offset 2,048 on, appended to the new one.
+bool copy_tail(platform::FileHandle from, platform::FileHandle to) {
+  const std::optional<std::uint32_t> size = platform::file_seek(from, 0, platform::SeekFrom::end);
+  if (!size) return false;
+  if (*size <= font_table_bytes) return true;
+  if (platform::file_seek(from, font_table_bytes, platform::SeekFrom::start) != font_table_bytes) {
+    return false;
+  }
+  std::uint32_t left = *size - font_table_bytes;
+  while (left > 0) {
+    const std::uint32_t wanted = std::min<std::uint32_t>(left, tail_scratch.size());
+    const std::optional<std::uint32_t> read =
+        platform::file_read(from, tail_scratch.data(), wanted);
+    if (!read || *read != wanted || !write_all(to, tail_scratch.data(), wanted)) return false;
+    left -= wanted;
+  }
+  return true;
+}
+
+// The font table and the old file's tail in the temporary file, committed to the disk.
+bool write_temporary_file(platform::FileHandle old_file) {
+  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
+  if (!file) return false;
+  bool complete = write_all(*file, core::storage().font_table.data(), font_table_bytes) &&
+                  copy_tail(old_file, *file) && platform::file_commit(*file);
+  complete = platform::file_close(*file) && complete;
+  return complete;
 }
 
 bool fail_save() {
@@ -27,20 +69,26 @@ bool fail_save() {
 }  // namespace
 
 bool save_font_file() {
-  create_font_file_if_missing();
-  const std::optional<platform::FileHandle> file =
-      platform::file_open(font_file_name, platform::Access::write);
-  if (!file) return fail_save();
-  const std::array<std::uint8_t, 2048>& table = core::storage().font_table;
-  const std::optional<std::uint32_t> written =
-      platform::file_write(*file, table.data(), static_cast<std::uint32_t>(table.size()));
-  // A short count means the disk is full: the file does not hold the font.
-  if (!written || *written != table.size()) {
-    platform::file_close(*file);
-    return fail_save();
+  // A missing file is made first, as an empty one, so that it is there to be opened.
+  bool created = false;
+  if (const std::optional<platform::FileHandle> made = platform::file_create_new(font_file_name)) {
+    platform::file_close(*made);
+    created = true;
   }
-  platform::file_close(*file);
-  return true;
+  // Opening for writing is what a read-only file refuses; reading takes the tail.
+  const std::optional<platform::FileHandle> old_file =
+      platform::file_open(font_file_name, platform::Access::read_write);
+  bool saved = false;
+  if (old_file) {
+    saved = write_temporary_file(*old_file);
+    platform::file_close(*old_file);
+    saved = saved && platform::file_rename(temporary_name, font_file_name);
+    if (!saved) platform::file_delete(temporary_name);
+  }
+  if (saved) return true;
+  // A file made only for this save goes again.
+  if (created) platform::file_delete(font_file_name);
+  return fail_save();
 }
 
 }  // namespace font

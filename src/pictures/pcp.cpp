@@ -63,11 +63,15 @@ Code read_code(std::uint32_t word) {
   return {CodeKind::copy, 11 + k, pcp_copy_length_min + more, pcp_copy_base[k] + extra, 0};
 }
 
-// A code may write only inside the picture, only below the unread input, and a copy
-// only from bytes already written.
-bool code_fits(const Code& code, std::size_t output, std::size_t next_input_byte) {
+enum class Placement { in_place, apart };
+
+// A code may write only inside the picture, only from bytes already written, and in
+// place only below the unread input.
+bool code_fits(const Code& code, std::size_t output, std::size_t next_input_byte,
+               Placement placement) {
   const std::size_t end = output + code.length;
-  if (end > pcp_unpacked_bytes || end > next_input_byte) return false;
+  if (end > pcp_unpacked_bytes) return false;
+  if (placement == Placement::in_place && end > next_input_byte) return false;
   return code.kind != CodeKind::copy || code.distance <= output;
 }
 
@@ -89,24 +93,31 @@ void write_code(const Code& code, std::span<std::uint8_t> area, std::size_t outp
   }
 }
 
-// Unpacks the stream at area[first_byte, end_byte) to the area from offset 0 upward. The
-// output never reaches the byte the next code starts in, so the stream is read from the
-// area as it is written.
-UnpackResult decode(std::span<std::uint8_t> area, std::size_t first_byte, std::size_t end_byte) {
+// Unpacks the stream at input[first_byte, end_byte) to the output from offset 0 upward.
+// In place, input and output are the same work area: the output never reaches the byte
+// the next code starts in, so the stream is read from the area as it is written.
+UnpackResult decode(std::span<const std::uint8_t> input, std::size_t first_byte,
+                    std::size_t end_byte, std::span<std::uint8_t> output_area,
+                    Placement placement) {
   static_assert(peek_bits <= 32 - 7, "a peek at any bit offset of a byte holds a whole code");
   std::size_t position = first_byte * 8;
   const std::size_t end = end_byte * 8;
   std::size_t output = 0;
   for (;;) {
-    const Code code = read_code(peek(area, position));
+    const Code code = read_code(peek(input, position));
     if (position + static_cast<std::size_t>(code.bits) > end) {
       return {output == pcp_unpacked_bytes ? Unpacked::complete : Unpacked::incomplete, output};
     }
     position += static_cast<std::size_t>(code.bits);
-    if (!code_fits(code, output, position / 8)) return {Unpacked::damaged, output};
-    write_code(code, area, output);
+    if (!code_fits(code, output, position / 8, placement)) return {Unpacked::damaged, output};
+    write_code(code, output_area, output);
     output += code.length;
   }
+}
+
+UnpackResult decode_in_place(std::span<std::uint8_t> area, std::size_t first_byte,
+                             std::size_t end_byte) {
+  return decode(area, first_byte, end_byte, area, Placement::in_place);
 }
 
 std::optional<platform::FileHandle> open_picture(std::string_view file_name) {
@@ -137,7 +148,7 @@ UnpackResult unpack_pcp(std::string_view file_name,
       platform::file_read(*file, work_area.data() + first_byte, *size);
   platform::file_close(*file);
   if (!count) return {Unpacked::not_read, 0};
-  return decode(work_area, first_byte, first_byte + std::min(*count, *size));
+  return decode_in_place(work_area, first_byte, first_byte + std::min(*count, *size));
 }
 
 UnpackResult unpack_pcp_stream(std::span<const std::uint8_t> stream,
@@ -145,7 +156,12 @@ UnpackResult unpack_pcp_stream(std::span<const std::uint8_t> stream,
   if (stream.size() > pcp_stream_end) return {Unpacked::not_read, 0};
   const std::size_t first_byte = pcp_stream_end - stream.size();
   std::copy(stream.begin(), stream.end(), work_area.begin() + first_byte);
-  return decode(work_area, first_byte, pcp_stream_end);
+  return decode_in_place(work_area, first_byte, pcp_stream_end);
+}
+
+UnpackResult unpack_pcp_apart(std::span<const std::uint8_t> stream,
+                              std::span<std::uint8_t, pcp_unpacked_bytes> output) {
+  return decode(stream, 0, stream.size(), output, Placement::apart);
 }
 
 }  // namespace pictures

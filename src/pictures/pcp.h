@@ -63,4 +63,10 @@ UnpackResult unpack_pcp(std::string_view file_name,
 UnpackResult unpack_pcp_stream(std::span<const std::uint8_t> stream,
                                std::span<std::uint8_t, pcp_work_area_bytes> work_area);
 
+// The same codes for a stream kept apart from its output, without the in-place
+// condition: a stream that unpacks here but not in place is one that a writer packed
+// without minding where the decoder keeps it.
+UnpackResult unpack_pcp_apart(std::span<const std::uint8_t> stream,
+                              std::span<std::uint8_t, pcp_unpacked_bytes> output);
+
 }  // namespace pictures

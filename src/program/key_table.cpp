@@ -16,6 +16,16 @@
 #include "core/storage.h"
 #include "editor/mirror_slide.h"
 #include "files/disk_check.h"
+#include "files/pcx_export.h"
+#include "files/pcx_reader.h"
+#include "files/picture_load.h"
+#include "files/picture_view.h"
+#include "files/take_screen.h"
+#include "font/font_editor.h"
+#include "help/help_viewer.h"
+#include "history/undo.h"
+#include "palette/palette_editor.h"
+#include "palette/presets.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
@@ -27,11 +37,13 @@ namespace scan = platform::scan;
 
 constexpr std::uint8_t space_character = 32;
 
-// A key is recognised by its scan code, the space bar by its character.
-enum class KeyBy { scan_code, character };
+// A key is recognised by its scan code, the space bar by its character. The Ctrl
+// letters of undo and redo need both: the letter alone shares their scan code.
+enum class KeyBy { scan_code, character, both };
 struct Key {
   KeyBy by;
   std::uint8_t code;
+  std::uint8_t character = 0;
 };
 constexpr Key scan_key(std::uint8_t code) {
   return {KeyBy::scan_code, code};
@@ -39,10 +51,20 @@ constexpr Key scan_key(std::uint8_t code) {
 constexpr Key character_key(std::uint8_t code) {
   return {KeyBy::character, code};
 }
+constexpr Key ctrl_letter_key(std::uint8_t code, char letter) {
+  return {KeyBy::both, code, static_cast<std::uint8_t>(letter - 'A' + 1)};
+}
 
 bool matches(Key key, platform::Keystroke keystroke) {
-  return key.by == KeyBy::scan_code ? keystroke.scan_code == key.code
-                                    : keystroke.character == key.code;
+  switch (key.by) {
+    case KeyBy::scan_code:
+      return keystroke.scan_code == key.code;
+    case KeyBy::character:
+      return keystroke.character == key.code;
+    case KeyBy::both:
+      break;
+  }
+  return keystroke.scan_code == key.code && keystroke.character == key.character;
 }
 
 // Conditions of the rows.
@@ -64,33 +86,35 @@ bool objects_present() {
 bool insert_allowed() {
   return core::bytes_used() > 0 && core::state().repair_mode == 0;
 }
-
-// Commands that come with the picture view, the palette and font editors and the help
-// viewer. FIXME: each of these takes its key and does nothing until its subsystem is in.
-void view_picture() {}
-void next_preset() {}
-void toggle_picture_palette() {}
-void take_from_picture() {}
-void load_picture() {}
-void open_font_editor() {}
-void open_palette_editor() {}
-void show_help() {}
-
-// The PCX name entry and the export itself, with their two reports, come with the PCX
-// export of the files subsystem. FIXME: until then the name entry ends as Esc ends it,
-// and the export writes nothing.
-enum class PcxName { accepted, cancelled };
-struct PcxReports {
-  std::uint8_t name_cancelled = 0;
-  std::uint8_t error = 0;
-};
-PcxReports pcx_reports;
-
-PcxName enter_pcx_name() {
-  pcx_reports.name_cancelled = 1;
-  return PcxName::cancelled;
+// Ctrl+Shift+Z gives the keystroke of Ctrl+Z; the BIOS flags tell Shift.
+bool shift_held() {
+  constexpr std::uint8_t shift_keys =
+      platform::shift_flag_left_shift | platform::shift_flag_right_shift;
+  return (platform::shift_flags() & shift_keys) != 0;
 }
-void export_pcx() {}
+bool shift_up() {
+  return !shift_held();
+}
+
+// Esc and F9 open the take screen only while a picture is loaded: without one the
+// picture buffer holds nothing to take, or the bytes of the last PCX export.
+bool take_allowed() {
+  return core::state().repair_mode == 0 && core::state().picture_loaded == 1;
+}
+
+// P: the editor palette onto the display, or the picture's own palette read again from
+// its file. The flag flips even when the file cannot be read any more.
+void toggle_picture_palette() {
+  core::EditorState& state = core::state();
+  if (state.picture_palette == 0) {
+    platform::set_palette_block(0, 256, core::storage().palette.data());
+    state.picture_palette = 1;
+  } else {
+    files::read_pcx(4, files::pcx_file_name(),
+                    files::PcxPixelArea(core::storage().picture.data(), files::pcx_pixel_count));
+    state.picture_palette = 0;
+  }
+}
 
 void back_to_editor() {
   core::clear_bottom_band();
@@ -101,29 +125,31 @@ void back_to_editor() {
 void pcx_export_frame() {
   core::draw_message_box();
   core::print_text(22, 18, "Insetrt name of PCX");
-  const PcxName name = enter_pcx_name();
-  if (name == PcxName::accepted) {
+  const files::PcxName name = files::enter_pcx_name();
+  if (name == files::PcxName::accepted) {
     if (files::check_disk_ready() == files::DiskCheck::aborted) {
       back_to_editor();
       return;
     }
     std::fill_n(core::storage().picture.begin(), platform::screen_bytes, std::uint8_t{0});
-    export_pcx();
+    files::export_pcx();
+    // The picture buffer now holds the encoded file, whether or not it was written.
+    core::state().picture_loaded = 0;
   }
-  if (pcx_reports.error == 1) {
-    pcx_reports.error = 0;
+  if (files::pcx_error() == 1) {
+    files::pcx_error() = 0;
     platform::mouse_hide();
     core::draw_message_box();
     platform::beep();
     core::print_text(22, 24, "ERROR !");
     platform::mouse_show();
     core::pause_times(4);
-  } else if (pcx_reports.name_cancelled == 1) {
-    pcx_reports = PcxReports{};
+  } else if (files::pcx_name_cancelled() == 1) {
+    files::pcx_name_cancelled() = 0;
+    files::pcx_error() = 0;
   } else {
     core::show_message(17, "OBJECT SAVED TO PCX.");
     core::pause_times(5);
-    core::state().picture_loaded = 0;
   }
   back_to_editor();
 }
@@ -170,20 +196,20 @@ struct KeyRow {
 };
 
 // clang-format off
-const std::array<KeyRow, 27> key_table = {{
-    {scan_key(scan::j),              picture_loaded,  view_picture},
-    {scan_key(scan::n),              always,          next_preset},
+const std::array<KeyRow, 30> key_table = {{
+    {scan_key(scan::j),              picture_loaded,  files::show_picture_view},
+    {scan_key(scan::n),              always,          palette::next_preset},
     {scan_key(scan::p),              picture_loaded,  toggle_picture_palette},
-    {scan_key(scan::escape),         repair_off,      take_from_picture},
-    {scan_key(scan::f9),             repair_off,      take_from_picture},
-    {scan_key(scan::f8),             always,          load_picture},
+    {scan_key(scan::escape),         take_allowed,    files::take_from_picture},
+    {scan_key(scan::f9),             take_allowed,    files::take_from_picture},
+    {scan_key(scan::f8),             always,          files::load_picture},
     {scan_key(scan::s),              objects_present, pcx_export_frame},
-    {scan_key(scan::f7),             always,          open_font_editor},
-    {character_key(space_character), always,          open_palette_editor},
+    {scan_key(scan::f7),             always,          font::open_font_editor},
+    {character_key(space_character), always,          palette::open_palette_editor},
     {scan_key(scan::delete_key),     repair_off,      buffer::delete_one},
     {scan_key(scan::insert),         insert_allowed,  buffer::ins_object},
-    {scan_key(scan::f1),             always,          show_help},
-    {scan_key(scan::h),              always,          show_help},
+    {scan_key(scan::f1),             always,          help::show_help},
+    {scan_key(scan::h),              always,          help::show_help},
     {scan_key(scan::left),           always,          editor::slide_left},
     {scan_key(scan::right),          always,          editor::slide_right},
     {scan_key(scan::down),           always,          editor::slide_down},
@@ -198,6 +224,9 @@ const std::array<KeyRow, 27> key_table = {{
     {scan_key(scan::keypad_plus),    objects_present, buffer::next_object},
     {scan_key(scan::keypad_minus),   always,          buffer::previous_object},
     {scan_key(scan::escape),         repair_on,       buffer::cancel_repair},
+    {ctrl_letter_key(scan::z, 'Z'),  shift_up,        history::undo_command},
+    {ctrl_letter_key(scan::z, 'Z'),  shift_held,      history::redo_command},
+    {ctrl_letter_key(scan::y, 'Y'),  always,          history::redo_command},
 }};
 // clang-format on
 

@@ -4,10 +4,8 @@
 #include "files/object_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -17,6 +15,7 @@
 #include "files/file_dialogs.h"
 #include "files/files_fixture.h"
 #include "files/z4_image.h"
+#include "support/file_size_limit.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -366,28 +365,6 @@ TEST(ObjectFileMessages, StandForThreePausesThenTheBandIsCleared) {
   }
 }
 
-// Lets the process write files of at most this many bytes, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_handler_)(int) = nullptr;
-};
-
 TEST(SaveObjectFileInterrupted, LeavesTheOldFileIntact) {
   const std::vector<std::uint8_t> old_file = z4_file({{5, 9}});
   for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{775}, rlim_t{1285}, rlim_t{2059}}) {
@@ -403,7 +380,7 @@ TEST(SaveObjectFileInterrupted, LeavesTheOldFileIntact) {
     const std::uint64_t beeps = harness.beeps();
 
     {
-      const FileSizeLimit full_disk(limit);
+      const testing_support::FileSizeLimit full_disk(limit);
       files::save_object_file();
     }
 

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/storage.h"
 #include "support/case_name.h"
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 
 namespace {
@@ -76,6 +78,52 @@ TEST(SaveFontFile, ACharChrThatCannotBeOpenedBeepsAndFails) {
   EXPECT_FALSE(font::save_font_file());
   EXPECT_EQ(harness.beeps(), 1u);
   EXPECT_EQ(core::storage().font_table, before);
+}
+
+std::set<std::string> directory_names(const std::filesystem::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// A disk that fills up at any point of the save leaves char.chr as it was, byte for
+// byte, and no temporary file beside it; a char.chr that the save had to make first
+// goes again.
+TEST(SaveFontFile, AFailedWriteLeavesTheOldFileWhole) {
+  const Bytes old_file = [] {
+    Bytes bytes(3000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    return bytes;
+  }();
+  for (const bool existing : {true, false}) {
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{1000}, rlim_t{2048}, rlim_t{2999}}) {
+      SCOPED_TRACE(std::string(existing ? "over 3,000 bytes" : "no file") + ", limit " +
+                   std::to_string(limit));
+      testing_support::Harness harness;
+      if (existing) harness.write_file("char.chr", old_file);
+      harness.attach();
+      edit_font_table();
+      const std::set<std::string> before = directory_names(harness.directory());
+      bool saved = true;
+      {
+        const testing_support::FileSizeLimit full_disk(limit);
+        saved = font::save_font_file();
+      }
+      if (!existing && limit >= 2048) {
+        // The whole table fits: the save succeeds.
+        EXPECT_TRUE(saved);
+        continue;
+      }
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(harness.beeps(), 1u);
+      EXPECT_EQ(directory_names(harness.directory()), before);
+      if (existing) {
+        EXPECT_EQ(harness.read_file("char.chr"), old_file);
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // card. Start-up without pal.pal beeps, so each run here tries the sound once.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
+#include "host/stop_signals.h"
 #include "support/harness.h"
 
 namespace {
@@ -49,7 +51,7 @@ TEST(QuietTerminal, AHeadlessRunPrintsNothing) {
 // The window on SDL's dummy video driver, which saves each frame it shows as a file; the
 // sound through ALSA to a device that does not exist, so that it fails as on a machine
 // without a card (and never sounds). Once the first frame is there, SIGTERM closes the
-// window as the window system would.
+// window as the window system would, and the process ends with the status of that stop.
 Printed run_window(testing_support::Harness& harness, const std::string& arguments) {
   return run(harness,
              "SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 SDL_AUDIODRIVER=alsa "
@@ -65,7 +67,7 @@ Printed run_window(testing_support::Harness& harness, const std::string& argumen
 TEST(QuietTerminal, AWindowWithoutSoundPrintsNothing) {
   testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
   const Printed printed = run_window(harness, "");
-  EXPECT_EQ(printed.status, 0);
+  EXPECT_EQ(printed.status, host::stop_status(SIGTERM));
   EXPECT_EQ(printed.out, "");
   EXPECT_EQ(printed.err, "");
 }
@@ -73,7 +75,7 @@ TEST(QuietTerminal, AWindowWithoutSoundPrintsNothing) {
 TEST(QuietTerminal, VerboseTellsTheDriversAndTheMissingSound) {
   testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
   const Printed printed = run_window(harness, "--verbose");
-  EXPECT_EQ(printed.status, 0);
+  EXPECT_EQ(printed.status, host::stop_status(SIGTERM));
   EXPECT_EQ(printed.out, "");
   EXPECT_NE(printed.err.find("vgasprite: SDL "), std::string::npos) << printed.err;
   EXPECT_NE(printed.err.find("video driver dummy"), std::string::npos) << printed.err;

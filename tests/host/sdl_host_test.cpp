@@ -16,6 +16,7 @@
 
 #include "core/state.h"
 #include "editor/editor_view.h"
+#include "help/help_viewer.h"
 #include "host/sdl/beeper.h"
 #include "host/sdl/button_timing.h"
 #include "host/sdl/key_map.h"
@@ -741,6 +742,10 @@ TEST_F(WindowRun, DraggingPaintsTheCellsUnderThePointer) {
   const testing_support::Spot swatch = testing_support::swatch(9);
   const std::vector<std::pair<int, int>> cells = {{0, 0}, {1, 0}, {2, 1}, {6, 1}, {6, 4}};
   PlayedEvents played;
+  SDL_Event close_title{};  // a key ends the title picture
+  close_title.type = SDL_KEYDOWN;
+  close_title.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  played.add({close_title});
   played.add({pointer_event(SDL_MOUSEMOTION, swatch.x, swatch.y)});
   played.add({pointer_event(SDL_MOUSEBUTTONDOWN, swatch.x, swatch.y)});
   played.add({pointer_event(SDL_MOUSEBUTTONUP, swatch.x, swatch.y)});
@@ -865,6 +870,31 @@ TEST_F(WindowRun, CapturedTheSpeedKeysSetHowFarTheSameMotionGoes) {
   EXPECT_EQ(platform::machine().mouse.ratio_y, 40);
   EXPECT_EQ(platform::machine().mouse.x, 190 + 32);
   EXPECT_EQ(platform::machine().mouse.y, 167 - 8);
+}
+
+// The help viewer in the window: a burst of motion events that arrives within one
+// frame, as a fast flick of a real mouse gives, scrolls one line; a mouse that then
+// stays still scrolls nothing.
+TEST_F(WindowRun, AFlickOfTheMouseScrollsTheHelpByOneLine) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  PlayedEvents played;
+  // A key that starts nothing first, in case a title picture waits for one.
+  played.add({key_event(SDL_SCANCODE_F10, KMOD_NONE)});
+  played.add({key_event(SDL_SCANCODE_F1, KMOD_NONE)});
+  std::vector<SDL_Event> flick;
+  for (int y = 104; y <= 160; y += 4) flick.push_back(pointer_event(SDL_MOUSEMOTION, 160, y));
+  played.add(flick);
+  played.add({});
+  played.add({});
+  played.add({quit_event()});
+
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next_batch, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale}), 0);
+  ASSERT_TRUE(played.all_played());
+  EXPECT_EQ(help::help_position(), 1);
+  EXPECT_EQ(platform::machine().mouse.y, 100);
 }
 
 }  // namespace

@@ -303,6 +303,22 @@ TEST(Damaged, AFileLongerThanTheWorkAreaAllowsIsNotRead) {
       std::all_of(block.begin(), block.end(), [](std::uint8_t b) { return b == untouched; }));
 }
 
+// The same from a file: one longer than the work area allows is not read at all.
+TEST(Damaged, AFileAtTheLimitIsReadAndOneByteLongerIsNot) {
+  testing_support::Harness harness;
+  harness.write_file("LONG.PCP", repeat(0, pictures::pcp_stream_end + 1));
+  harness.write_file("EXACT.PCP", repeat(0, pictures::pcp_stream_end));
+  auto area = std::make_unique<pictures::PcpWorkArea>();
+  area->fill(untouched);
+  EXPECT_EQ(pictures::unpack_pcp("long.pcp", *area).status, Unpacked::not_read);
+  EXPECT_TRUE(
+      std::all_of(area->begin(), area->end(), [](std::uint8_t byte) { return byte == untouched; }));
+  // 64,800 zero bytes are 57,600 literals of 0: read, and the output overruns nothing.
+  const pictures::UnpackResult exact = pictures::unpack_pcp("exact.pcp", *area);
+  EXPECT_EQ(exact.status, Unpacked::incomplete);
+  EXPECT_EQ(exact.bytes_written, 57600u);
+}
+
 // The packer.
 
 struct RoundTripCase {

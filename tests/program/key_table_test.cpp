@@ -106,9 +106,8 @@ TEST(KeyDispatch, OneKeystrokePerPassTheRestOfTheQueueDropped) {
 // Letters go by their scan code, whatever character the case or Shift, Ctrl and Alt
 // give; a keystroke with a letter's character but another scan code (Alt and the keypad)
 // is no letter key. S with objects in the buffer runs the frame of the PCX export: its
-// prompt leaves the text cursor behind "Insetrt name of PCX" (row 22, columns 18..36),
-// and a cancelled name brings the editor back with the strip redrawn, whose frame
-// stands at (0, 166).
+// prompt "Insetrt name of PCX" stands while the PCX name entry waits, and a cancelled
+// name brings the editor back with the strip redrawn, whose frame stands at (0, 166).
 struct LetterCase {
   const char* name;
   std::uint8_t scan_code;
@@ -122,11 +121,13 @@ class LetterKeys : public ::testing::TestWithParam<LetterCase> {};
 TEST_P(LetterKeys, GoByScanCode) {
   const LetterCase& letter = GetParam();
   testing_support::Harness harness;
+  bool prompt_printed = false;
   harness.script().frames(1).call([&] { store_objects(objects_of_size(letter.objects, 1), 0); });
-  harness.script().frames(2).key(letter.scan_code, letter.character).frames(5).end();
+  harness.script().frames(2).key(letter.scan_code, letter.character).frames(5).call([&] {
+    prompt_printed = text_shows(22, 18, "Insetrt name of PCX");
+  });
+  harness.script().key(scan::escape, 27).frames(5).end();
   ASSERT_EQ(harness.run(), 0);
-  const platform::Vga& vga = platform::machine().vga;
-  const bool prompt_printed = vga.cursor_row == 22 && vga.cursor_column == 37;
   EXPECT_EQ(prompt_printed, letter.starts_export);
   EXPECT_EQ(platform::pixel(0, 166) == 15, letter.starts_export) << "the strip redrawn";
   EXPECT_TRUE(area_is(120, 168, 311, 175, core::frame_color)) << "no message stays";
@@ -293,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MoveCase{"Left", scan::left, 0, 1}, MoveCase{"Right", scan::right, 2, 1},
                       MoveCase{"Up", scan::up, 1, 0}, MoveCase{"Down", scan::down, 1, 2},
                       MoveCase{"F5", scan::f5, 30, 1}, MoveCase{"F6", scan::f6, 1, 30},
-                      MoveCase{"F1StartsNoMove", scan::f1, 1, 1}),
+                      MoveCase{"F10StartsNoMove", scan::f10, 1, 1}),
     testing_support::case_name<MoveCase>);
 
 }  // namespace

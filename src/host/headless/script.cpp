@@ -2,6 +2,7 @@
 #include "host/headless/script.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
@@ -142,6 +144,9 @@ void parse_line(std::string_view line, std::string_view name, int line_number, S
     expect_arguments(words, 1);
     timeline.call(file_writer(write_screenshot, std::string(words[1]), place_of(name, line_number),
                               script.failed_writes));
+  } else if (command == "crash") {
+    expect_arguments(words, 0);
+    timeline.call([] { std::raise(SIGKILL); });
   } else if (command == "dump") {
     expect_arguments(words, 1);
     timeline.call(file_writer(write_dump, std::string(words[1]), place_of(name, line_number),
@@ -194,10 +199,13 @@ int run_script_file(const char* path) {
   HeadlessHost headless(std::move(script->timeline));
   platform::set_host(&headless);
   int status = 0;
-  try {
-    status = program::run_program();
-  } catch (const platform::ProgramExit& exit) {
-    status = exit.status;
+  {
+    const StopSignals stop_signals;
+    try {
+      status = program::run_program();
+    } catch (const platform::ProgramExit& exit) {
+      status = exit.status;
+    }
   }
   platform::set_host(nullptr);
   std::fflush(stdout);

@@ -27,6 +27,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
+#include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -98,6 +99,7 @@ class WindowHost final : public platform::Host {
   void beep() override;
   void video_mode_changed(std::uint8_t mode) override;
   void pointer_warped(int x, int y) override;
+  std::uint64_t elapsed_microseconds() const override;
 
  private:
   // The clock: retraces fall on a fixed grid of frames from the host's start.
@@ -332,6 +334,10 @@ void WindowHost::pointer_warped(int x, int y) {
   SDL_WarpMouseInWindow(window_, target.x, target.y);
 }
 
+std::uint64_t WindowHost::elapsed_microseconds() const {
+  return static_cast<std::uint64_t>(since(origin_) * 1e6 / ticks_per_second_);
+}
+
 // --- Input -----------------------------------------------------------------------------
 
 // Handles every waiting event; true when any of them reached the emulated PC.
@@ -352,6 +358,9 @@ bool WindowHost::handle_event(const SDL_Event& event) {
       return handle_window_event(event.window);
     case SDL_KEYDOWN:
       return handle_key(event.key);
+    case SDL_KEYUP:
+      platform::input::shift_flags_changed(pc_shift_flags(SDL_GetModState()));
+      return false;
     case SDL_MOUSEMOTION:
       if (captured_) {
         platform::input::pointer_moved_by(event.motion.xrel, event.motion.yrel);
@@ -400,6 +409,7 @@ bool WindowHost::handle_key(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0) toggle_fullscreen();
     return false;
   }
+  platform::input::shift_flags_changed(pc_shift_flags(key.keysym.mod));
   const std::optional<platform::Keystroke> keystroke =
       pc_keystroke(key.keysym.scancode, key.keysym.mod);
   if (!keystroke) return false;
@@ -443,9 +453,12 @@ bool WindowHost::show_buttons() {
   return true;
 }
 
-// Closing the window ends the program at once, from whatever loop it is in.
+// Closing the window ends the program at once, from whatever loop it is in; so does a
+// stop signal.
 void WindowHost::end_if_closed() const {
   if (closed_) throw platform::ProgramExit{closing_status_};
+  if (const int signal_number = stop_signal())
+    throw platform::ProgramExit{stop_status(signal_number)};
 }
 
 // --- The window ------------------------------------------------------------------------
@@ -470,7 +483,9 @@ void WindowHost::open_window() {
   } else if (bounds_known) {
     window_scale_ = default_window_scale(bounds.w, usable_height, aspect_);
   }
-  Uint32 flags = SDL_WINDOW_SHOWN;
+  // The user may drag the window to any size; on a HiDPI screen the surface has the
+  // screen's own pixels, so the picture stays sharp.
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (screen_ == Screen::fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
       SDL_CreateWindow(seamless_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -481,6 +496,7 @@ void WindowHost::open_window() {
     closing_status_ = 1;
     return;
   }
+  SDL_SetWindowMinimumSize(window_, scaled_width(1), scaled_height(1, aspect_));
   SDL_ShowCursor(SDL_DISABLE);
   apply_capture();
   // Until the first presentation finds the surface, the window's own size stands for it.
@@ -599,9 +615,9 @@ bool WindowHost::update_layout(const SDL_Surface& surface) {
   if (surface.w == surface_width_ && surface.h == surface_height_) return false;
   surface_width_ = surface.w;
   surface_height_ = surface.h;
-  // Full screen takes the largest scale that fits; a window keeps its own.
-  const int wanted = screen_ == Screen::fullscreen ? surface.w : window_scale_;
-  layout_ = fit_layout(surface.w, surface.h, wanted, aspect_);
+  // The largest whole scale that fits, centred on black: a new window is made to the
+  // size of its own scale, and a window the user resized takes what fits it.
+  layout_ = fit_layout(surface.w, surface.h, surface.w, aspect_);
   if (staging_ != nullptr) SDL_FreeSurface(staging_);
   staging_ = nullptr;
   return true;
@@ -639,6 +655,8 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
 int run_in_window(const WindowOptions& options) {
   sdl::set_sdl_chatter(options.verbose);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The stop signals are ours (stop_signals.h), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "vgasprite: no display: %s\n", SDL_GetError());
     return 1;
@@ -654,6 +672,7 @@ int run_in_window(const WindowOptions& options) {
   {
     // The host keeps two copies of the screen; they live on the heap, not the stack.
     const auto window_host = std::make_unique<sdl::WindowHost>(options);
+    const StopSignals stop_signals;
     platform::set_host(window_host.get());
     try {
       status = program::run_program();

@@ -1,0 +1,154 @@
+// Loading a PCX picture with F8.
+//
+// The whole file is read and examined before anything is replaced: a refused file
+// leaves the picture buffer, the picture flags, the display palette and the name of the
+// loaded picture (which key P reads again) as they were. A good file gives the picture,
+// its palette on the display, its name in the PCX name buffer, the picture palette flag
+// 0 and the picture-loaded flag 1, and no pixel of the reserved values 170 and 171.
+#include "files/picture_load.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "buffer/strip.h"
+#include "core/pointer.h"
+#include "core/screen.h"
+#include "core/state.h"
+#include "core/storage.h"
+#include "files/disk_check.h"
+#include "files/pcx_export.h"
+#include "files/pcx_reader.h"
+#include "files/take_screen.h"
+#include "platform/platform.h"
+
+namespace files {
+
+namespace {
+
+constexpr int message_pauses = 3;
+// The disk check of a floppy drive reads a sector into the start of the picture buffer.
+constexpr std::size_t probe_bytes = 512;
+
+std::array<std::uint8_t, pcx_largest_file> file_scratch;
+
+struct Message {
+  int column;
+  std::string_view text;
+};
+
+constexpr Message not_found{20, "FILE NOT FOUND"};
+constexpr Message loaded{20, "OK, FILE LOADED"};
+
+Message refusal(PcxProblem problem) {
+  switch (problem) {
+    case PcxProblem::not_pcx:
+      return {20, "NOT A PCX FILE"};
+    case PcxProblem::not_320x200:
+      return {18, "NOT 320x200x256 PCX"};
+    case PcxProblem::no_palette:
+      return {17, "NO 256 COLOR PALETTE"};
+    case PcxProblem::damaged:
+    case PcxProblem::none:
+      break;
+  }
+  return {18, "PCX FILE IS DAMAGED"};
+}
+
+void show(Message message) {
+  core::show_message(message.column, message.text);
+  core::pause_times(message_pauses);
+}
+
+void refuse(Message message) {
+  platform::beep();
+  show(message);
+}
+
+void back_to_editor() {
+  core::clear_bottom_band();
+  buffer::redraw_strip();
+}
+
+// The file named in the PCX name buffer, whole; nothing when it cannot be opened, and
+// a problem when it is longer than any picture or cannot be read to its end.
+struct ReadFile {
+  bool opened;
+  std::size_t size;
+  PcxProblem problem;
+};
+
+ReadFile read_whole_file() {
+  const std::optional<platform::FileHandle> file =
+      platform::file_open(pcx_file_name(), platform::Access::read);
+  if (!file) return {false, 0, PcxProblem::none};
+  const std::optional<std::uint32_t> size = platform::file_seek(*file, 0, platform::SeekFrom::end);
+  if (!size || *size > file_scratch.size()) {
+    platform::file_close(*file);
+    return {true, 0, PcxProblem::damaged};
+  }
+  platform::file_seek(*file, 0, platform::SeekFrom::start);
+  const std::optional<std::uint32_t> count = platform::file_read(*file, file_scratch.data(), *size);
+  platform::file_close(*file);
+  if (!count || *count != *size) return {true, 0, PcxProblem::damaged};
+  return {true, *size, PcxProblem::none};
+}
+
+void take_picture(std::span<const std::uint8_t> file) {
+  decode_pcx_image(pcx_image_data(file),
+                   PcxPixelArea(core::storage().picture.data(), pcx_pixel_count));
+  std::array<std::uint8_t, pcx_palette_bytes> palette{};
+  const auto stored = pcx_file_palette(file);
+  std::transform(stored.begin(), stored.end(), palette.begin(),
+                 [](std::uint8_t value) { return static_cast<std::uint8_t>(value >> 2); });
+  platform::set_palette_block(0, 256, palette.data());
+  core::state().picture_palette = 0;
+  core::state().picture_loaded = 1;
+  remove_reserved_colors();
+}
+
+}  // namespace
+
+bool load_picture_file() {
+  const ReadFile read = read_whole_file();
+  if (!read.opened) {
+    refuse(not_found);
+    return false;
+  }
+  const std::span<const std::uint8_t> file(file_scratch.data(), read.size);
+  const PcxProblem problem = read.problem != PcxProblem::none ? read.problem : check_pcx_file(file);
+  if (problem != PcxProblem::none) {
+    refuse(refusal(problem));
+    return false;
+  }
+  take_picture(file);
+  show(loaded);
+  return true;
+}
+
+void load_picture() {
+  {
+    const core::HiddenPointer hidden;
+    core::draw_message_box();
+    core::print_text(22, 18, "Insetrt name of PCX");
+  }
+  const PcxNameBuffer previous_name = pcx_name_buffer();
+  const auto keep_previous_name = [&] { pcx_name_buffer() = previous_name; };
+
+  if (enter_pcx_name() == PcxName::cancelled) {
+    pcx_name_cancelled() = 0;
+    keep_previous_name();
+    back_to_editor();
+    return;
+  }
+  auto& picture = core::storage().picture;
+  std::array<std::uint8_t, probe_bytes> under_probe{};
+  std::copy_n(picture.begin(), probe_bytes, under_probe.begin());
+  const DiskCheck disk = check_disk_ready();
+  std::copy(under_probe.begin(), under_probe.end(), picture.begin());
+  if (disk == DiskCheck::aborted || !load_picture_file()) keep_previous_name();
+  back_to_editor();
+}
+
+}  // namespace files

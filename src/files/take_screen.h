@@ -1,0 +1,39 @@
+// The take screen: the picture full-screen with a frame of inverted pixels that follows
+// the mouse; each left click inserts the pixels inside the frame as a new object before
+// the highlighted one. Also the removal of the reserved colours from the picture.
+#pragma once
+
+#include <cstdint>
+
+namespace files {
+
+// Kept from one opening to the next (all 0 at start).
+struct TakeScreenState {
+  std::uint16_t frame_position = 0;  // y * 320 + x of the rectangle's top-left pixel
+  std::uint16_t previous_frame_position = 0;
+  int last_mouse_x = 0;  // pixel column
+  int last_mouse_y = 0;
+  std::uint8_t width = 0;
+  std::uint8_t height = 0;
+  std::uint16_t row_step = 0;  // 320 - width
+  std::uint8_t size_index = 0;
+};
+TakeScreenState& take_screen_state();
+
+// Runs until a key is pressed; the picture and the frame stay on the screen and the
+// mouse limits of the editor are set again.
+void take_objects(int size_index);
+
+// Replaces every byte c (170 or 171) in the picture by the nearest colour by the sum of
+// the differences of the display registers, never by 170, 171 or 255.
+void remove_reserved_color(std::uint8_t c);
+// Both, so that neither value is left in the picture.
+void remove_reserved_colors();
+
+// Esc and F9 on the editor screen: the take screen over the saved editor screen, which
+// comes back afterwards with the strip redrawn.
+void take_from_picture();
+
+void reset_take_screen_state();
+
+}  // namespace files
