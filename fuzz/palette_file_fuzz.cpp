@@ -60,6 +60,7 @@ void check_read_alone(const std::uint8_t* data, std::size_t size) {
 void check_start_up(const std::uint8_t* data, std::size_t size) {
   platform::reset_machine();
   host::Timeline timeline;
+  timeline.key("Enter");  // closes the title picture, which shows its own colours
   timeline.frames(2).end();
   host::HeadlessHost host(std::move(timeline));
   platform::set_host(&host);
