@@ -23,6 +23,9 @@ namespace host {
 namespace {
 
 constexpr std::string_view blanks = " \t";
+// A script may last a year of virtual time at most, so that the host's arithmetic on
+// the time (in nanoseconds, times 70 for the frame count) stays far from overflowing.
+constexpr Nanoseconds longest_script = 365LL * 24 * 3600 * 1'000'000'000;
 
 // Thrown by the parsing steps; parse_script turns it into the message.
 struct ScriptError {
@@ -167,6 +170,9 @@ std::optional<Script> parse_script(std::string_view text, std::string& error,
     if (line.ends_with('\r')) line.remove_suffix(1);
     try {
       parse_line(line, name, line_number, script);
+      if (script.timeline.now() > longest_script) {
+        throw ScriptError{"the script lasts longer than a year"};
+      }
     } catch (const ScriptError& failure) {
       error = place_of(name, line_number) + ": " + failure.what;
       return std::nullopt;

@@ -23,6 +23,7 @@
 
 #include "host/sdl/beeper.h"
 #include "host/sdl/button_timing.h"
+#include "host/sdl/chatter.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
@@ -185,7 +186,8 @@ WindowHost::WindowHost(const WindowOptions& options)
       retrace_ticks_(ticks_per_second_ * retrace_seconds),
       pump_interval_ticks_(ticks_per_second_ * poll_pump_seconds),
       buttons_(static_cast<std::uint64_t>(ticks_per_second_ * shortest_button_state_seconds)),
-      captured_(options.capture) {
+      captured_(options.capture),
+      beeper_(options.verbose) {
   SDL_StopTextInput();
 }
 
@@ -651,6 +653,7 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
 }  // namespace sdl
 
 int run_in_window(const WindowOptions& options) {
+  sdl::set_sdl_chatter(options.verbose);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The stop signals are ours (stop_signals.h), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -658,8 +661,13 @@ int run_in_window(const WindowOptions& options) {
     std::fprintf(stderr, "vgasprite: no display: %s\n", SDL_GetError());
     return 1;
   }
-  // Without sound the beeps are silent; that is all.
-  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (options.verbose) {
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    std::fprintf(stderr, "vgasprite: SDL %d.%d.%d, video driver %s\n", linked.major, linked.minor,
+                 linked.patch, SDL_GetCurrentVideoDriver());
+  }
+  // The sound starts with the first beep (see Beeper).
   int status = 0;
   {
     // The host keeps two copies of the screen; they live on the heap, not the stack.
