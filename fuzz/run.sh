@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and the sanitizers and runs each of them for a
-# short, bounded time: the Z4 loader, the PCX reader and the PCP decoder, 15 seconds
-# each after the build (VGASPRITE_FUZZ_SECONDS may ask for 1 to 30 seconds a target).
-# Each starts from its seeds in fuzz/corpus/TARGET/, which stay as they are; what the
-# fuzzer finds goes to a temporary corpus. Exits non-zero when clang++ or its libFuzzer
+# Builds the libFuzzer targets (every fuzz/*_fuzz.cpp) with clang and the sanitizers and
+# runs each for a short, bounded time: 10 seconds a target by default, at most 30
+# (VGASPRITE_FUZZ_SECONDS may ask for another figure in that range; fuzz/run_long.sh
+# lifts the bound). Names given as arguments run only those targets. Each target starts
+# from its corpus in fuzz/corpus/NAME/. Exits non-zero when clang++ or its libFuzzer
 # runtime is missing, when the build fails, and when a fuzzer finds a crash or a broken
-# invariant. ./setup.sh test installs clang, so a machine without it is an error here,
-# not a reason to skip.
+# invariant; the failing inputs are kept in build-fuzz-artifacts/. ./setup.sh test
+# installs clang, so a machine without it is an error here, not a reason to skip.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VGASPRITE_FUZZ_BUILD:-$root/build-fuzz}"
-most_seconds=30
-seconds="${VGASPRITE_FUZZ_SECONDS:-15}"
+most_seconds="${VGASPRITE_FUZZ_MOST_SECONDS:-30}"
+seconds="${VGASPRITE_FUZZ_SECONDS:-10}"
 
 fail() {
   echo "fuzz: $*" >&2
@@ -22,7 +22,11 @@ fail() {
 case "$seconds" in
   '' | *[!0-9]*) fail "VGASPRITE_FUZZ_SECONDS must be a whole number of seconds, not '$seconds'" ;;
 esac
+case "$most_seconds" in
+  '' | *[!0-9]*) fail "VGASPRITE_FUZZ_MOST_SECONDS must be a whole number, not '$most_seconds'" ;;
+esac
 seconds=$((10#$seconds))
+most_seconds=$((10#$most_seconds))
 # libFuzzer takes -max_total_time=0 as no limit at all.
 if [ "$seconds" -lt 1 ]; then seconds=1; fi
 if [ "$seconds" -gt "$most_seconds" ]; then seconds=$most_seconds; fi
@@ -35,7 +39,7 @@ clang="$(command -v clang++ || true)"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/artifacts" "$work/tmp"
+mkdir -p "$work/seeds" "$work/artifacts" "$work/tmp"
 
 # Debian ships the libFuzzer runtime apart from clang; a link of an empty target with
 # the flags of the real one tells at once whether it is there.
@@ -59,38 +63,56 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clang" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVGASPRITE_FUZZ=ON -DVGASPRITE_SANITIZE=ON -DVGASPRITE_SDL=OFF -DVGASPRITE_TESTS=OFF
-# Each target with the longest input worth trying: a Z4 file of the whole buffer, a PCX
-# file longer than any 320 x 200 picture, a PCP stream longer than the work area holds.
-targets=(z4_loader_fuzz pcx_reader_fuzz pcp_decoder_fuzz)
-declare -A max_len=([z4_loader_fuzz]=43000 [pcx_reader_fuzz]=140000 [pcp_decoder_fuzz]=66000)
+
+if [ "$#" -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for source in "$root"/fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+for target in "${targets[@]}"; do
+  [ -f "$root/fuzz/$target.cpp" ] || fail "no fuzz target $target (fuzz/$target.cpp)"
+done
 ninja -C "$build" "${targets[@]}" exit_picture
 
-run_target() {
-  local target="$1"
-  local corpus="$work/corpus/$target"
-  local seeds="$work/seeds/$target"
-  mkdir -p "$corpus" "$seeds"
-  cp "$root/fuzz/corpus/$target"/* "$seeds/"
+# The longest input worth trying: a Z4 file of the whole buffer, a PCX file longer than
+# any 320 x 200 picture, a PCP stream longer than the work area holds.
+max_len() {
+  case "$1" in
+    z4_loader_fuzz) echo 43000 ;;
+    pcx_reader_fuzz) echo 140000 ;;
+    pcp_decoder_fuzz) echo 66000 ;;
+    palette_file_fuzz) echo 2048 ;;
+    *) echo 8192 ;;
+  esac
+}
+
+# Each target's own directory goes under TMPDIR, so that even a crashed run leaves
+# nothing behind. The outer timeout only guards against a run that never gets going;
+# libFuzzer itself stops after the given seconds. What a run adds to the corpus goes to
+# VGASPRITE_FUZZ_CORPUS/NAME when that is set, else it is thrown away.
+failed=()
+for target in "${targets[@]}"; do
+  corpus="$work/corpus/$target"
+  if [ -n "${VGASPRITE_FUZZ_CORPUS:-}" ]; then corpus="$VGASPRITE_FUZZ_CORPUS/$target"; fi
+  mkdir -p "$corpus" "$work/seeds/$target" "$work/artifacts/$target" "$work/tmp/$target"
+  if [ -d "$root/fuzz/corpus/$target" ]; then cp "$root/fuzz/corpus/$target"/* "$work/seeds/$target/"; fi
   # The exit picture that the build packs is a seed of the PCP decoder too.
-  if [ "$target" = pcp_decoder_fuzz ]; then cp "$build/dorn.pcp" "$seeds/"; fi
-  # The target's own directory goes under TMPDIR, so that even a crashed run leaves
-  # nothing behind. The outer timeout only guards against a run that never gets going;
-  # libFuzzer itself stops after the given seconds.
+  if [ "$target" = pcp_decoder_fuzz ]; then cp "$build/dorn.pcp" "$work/seeds/$target/"; fi
   echo "fuzz: running $target for $seconds seconds"
-  local status=0
-  TMPDIR="$work/tmp" timeout --kill-after=10 "$((seconds + 30))" \
-    "$build/$target" -max_total_time="$seconds" -timeout=10 -max_len="${max_len[$target]}" \
-    -artifact_prefix="$work/artifacts/$target-" "$corpus" "$seeds" || status=$?
+  status=0
+  TMPDIR="$work/tmp/$target" timeout --kill-after=10 "$((seconds + 30))" \
+    "$build/$target" -max_total_time="$seconds" -timeout=10 -max_len="$(max_len "$target")" \
+    -artifact_prefix="$work/artifacts/$target/" "$corpus" "$work/seeds/$target" || status=$?
   if [ "$status" -ne 0 ]; then
     if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
       echo "fuzz: $target did not stop in time" >&2
     fi
     echo "fuzz: $target failed (status $status); inputs:" >&2
-    ls -l "$work/artifacts" >&2
-    mkdir -p "$root/build-fuzz-artifacts"
-    cp "$work"/artifacts/* "$root/build-fuzz-artifacts/" 2>/dev/null || true
-    exit "$status"
+    ls -l "$work/artifacts/$target" >&2
+    mkdir -p "$root/build-fuzz-artifacts/$target"
+    cp "$work/artifacts/$target"/* "$root/build-fuzz-artifacts/$target/" 2>/dev/null || true
+    failed+=("$target")
   fi
-}
-
-for target in "${targets[@]}"; do run_target "$target"; done
+done
+if [ "${#failed[@]}" -gt 0 ]; then fail "failed: ${failed[*]}"; fi

@@ -4,7 +4,7 @@
 #
 #   main.cpp, host/, tools/   the hosts and the command-line side
 #   program/                  the top floor: where input becomes a command
-#   editor/ buffer/ files/ palette/ font/ anim/ help/ pictures/   the subsystems
+#   editor/ buffer/ files/ palette/ font/ anim/ help/ pictures/ history/   the subsystems
 #   core/                     the ground every subsystem stands on
 #   platform/                 the emulated PC
 #   data/                     tables
@@ -21,7 +21,7 @@ floor_of() {
   case "$1" in
     main.cpp | host/* | tools/*) echo 5 ;;
     program/*) echo 4 ;;
-    editor/* | buffer/* | files/* | palette/* | font/* | anim/* | help/* | pictures/*) echo 3 ;;
+    editor/* | buffer/* | files/* | palette/* | font/* | anim/* | help/* | pictures/* | history/*) echo 3 ;;
     core/*) echo 2 ;;
     platform/*) echo 1 ;;
     data/*) echo 0 ;;

@@ -5,13 +5,14 @@
 # for the program and for the X server.
 #
 #   scripts/measure_cpu.sh [--seconds N] [--shot FILE.png] [--display N] [--open KEY]
-#                          [--click X,Y]...
+#                          [--click X,Y]... [--title]
 #
 # --open KEY presses the key (an xdotool key name, F1 for the help, F7 for the font
 # editor) and --click a left click at pixel X,Y of the emulated screen, each followed by
 # a second for the program to answer, before measuring, so that the figures are those of
 # that screen. --display takes that X display number instead of the first free one from
-# 90 on.
+# 90 on. --title leaves the title picture standing, with its pulsing colour, and measures
+# it; no key closes it then.
 #
 # The program is taken from build/ (or from $VGASPRITE_BUILD); it runs in a temporary
 # directory with the shipped dorn.pcp.
@@ -25,6 +26,7 @@ shot=""
 display_number=""
 clicks=()
 open_key=""
+keep_title=0
 
 while [ "$#" -gt 0 ]; do
   case "$1" in
@@ -33,9 +35,14 @@ while [ "$#" -gt 0 ]; do
     --display) display_number="$2"; shift 2 ;;
     --open) open_key="$2"; shift 2 ;;
     --click) clicks+=("$2"); shift 2 ;;
-    *) echo "usage: $0 [--seconds N] [--shot FILE.png] [--display N] [--open KEY] [--click X,Y]..." >&2; exit 2 ;;
+    --title) keep_title=1; shift ;;
+    *) echo "usage: $0 [--seconds N] [--shot FILE.png] [--display N] [--open KEY] [--click X,Y]... [--title]" >&2; exit 2 ;;
   esac
 done
+if [ "$keep_title" -eq 1 ] && { [ -n "$open_key" ] || [ "${#clicks[@]}" -gt 0 ]; }; then
+  echo "$0: --title keeps the title standing; a key or a click would close it" >&2
+  exit 2
+fi
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$0: $tool is needed" >&2; exit 2; }
@@ -99,11 +106,14 @@ if [ -z "$window" ]; then
   exit 1
 fi
 
-# Without a window manager the keyboard follows the pointer. A key closes the title.
+# Without a window manager the keyboard follows the pointer. A key closes the title,
+# unless the title is to be measured.
 xdotool mousemove --window "$window" 480 300
 sleep 2
-xdotool key x
-sleep 1
+if [ "$keep_title" -eq 0 ]; then
+  xdotool key x
+  sleep 1
+fi
 if [ -n "$open_key" ]; then
   xdotool key "$open_key"
   sleep 1
@@ -149,7 +159,9 @@ moving() {
   done
 }
 
-echo "vgasprite --scale 3 under Xvfb $DISPLAY${open_key:+, after the key $open_key}"
+screen=""
+[ "$keep_title" -eq 1 ] && screen=", the title picture"
+echo "vgasprite --scale 3 under Xvfb $DISPLAY$screen${open_key:+, after the key $open_key}"
 measure "idle" idle
 measure "pointer moving" moving
 

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: vgasprite [--scale N] [--aspect] [--fullscreen] [--capture]\n"
+    "Usage: vgasprite [--scale N] [--aspect] [--fullscreen] [--capture] [--verbose]\n"
     "       vgasprite --headless --script FILE\n"
     "\n"
     "The sprite editor for VGA 320x200 in 256 colours. It works on the files of the\n"
@@ -30,6 +30,7 @@ constexpr const char* usage_text =
     "  --fullscreen    fill the screen\n"
     "  --capture       capture the mouse, so that F2, F3 and F4 set its speed\n"
     "                  (Ctrl+F10 captures and releases it in the window)\n"
+    "  --verbose       let the window and sound libraries print their own messages\n"
     "  --headless      run without a window, driven by a script (needs --script)\n"
     "  --script FILE   the script of frames, moves, clicks and keys to play\n"
     "  --help          show this text\n";
@@ -47,6 +48,7 @@ struct Options {
   bool aspect = false;
   bool fullscreen = false;
   bool capture = false;
+  bool verbose = false;
   const char* script = nullptr;
 };
 
@@ -82,6 +84,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
       options.fullscreen = true;
     } else if (option == "--capture") {
       options.capture = true;
+    } else if (option == "--verbose") {
+      options.verbose = true;
     } else if (option == "--headless") {
       headless = true;
     } else if (option == "--script" && has_value) {
@@ -121,6 +125,7 @@ int run_window(const Options& options) {
   window.aspect_4_3 = options.aspect;
   window.fullscreen = options.fullscreen;
   window.capture = options.capture;
+  window.verbose = options.verbose;
   return host::run_in_window(window);
 #else
   (void)options;

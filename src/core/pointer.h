@@ -19,9 +19,14 @@ struct Pointer {
   Position position;
 };
 
+// The buttons as the handlers last read them (read_pointer and the wait for their
+// release), so that the main loop can tell a press still held without asking again.
+std::uint8_t& buttons_last_read();
+
 // The driver's state with its x halved to the pixel column.
 inline Pointer read_pointer() {
   const platform::MouseState mouse = platform::mouse_state();
+  buttons_last_read() = mouse.buttons;
   return {mouse.buttons, {mouse.x / 2, mouse.y}};
 }
 
@@ -43,6 +48,7 @@ class HiddenPointer {
 inline void wait_until_buttons_released() {
   while (platform::mouse_state().buttons != 0) {
   }
+  buttons_last_read() = 0;
 }
 
 struct HitBox {
@@ -59,5 +65,7 @@ struct HitBox {
 constexpr HitBox zoom_hit_box{2, 2, 127, 127};
 constexpr HitBox preview_hit_box{151, 9, 184, 39};
 constexpr HitBox size_item_hit_box{142, 60, 184, 70};
+
+void reset_pointer_state();
 
 }  // namespace core

@@ -40,10 +40,24 @@ constexpr int palette_bytes = 768;
 // Records are added only while bytes used is at most 40,000, so no buffer holds more
 // than 40,000 plus one 32 x 32 record.
 constexpr int most_bytes_used = 40000 + core::record_length(9);
-constexpr std::string_view temporary_name = "Z4SAVE.$$$";
+constexpr std::string_view save_temporary_name = "Z4SAVE.$$$";
 
 // One byte more than the largest file, so a longer file shows itself.
 std::array<std::uint8_t, largest_object_file + 1> load_scratch;
+
+ObjectFileEvent object_file_event;
+
+std::string_view file_name_text() {
+  const FileNameBuffer& name = file_name_buffer();
+  return {reinterpret_cast<const char*>(name.data()), name.size()};
+}
+
+void note_event(ObjectFileEvent::Kind kind, std::span<const std::uint8_t> image) {
+  object_file_event.kind = kind;
+  ++object_file_event.number;
+  object_file_event.name = platform::fold_name(file_name_text()).value_or("");
+  object_file_event.image.assign(image.begin(), image.end());
+}
 
 struct Trailer {
   std::uint8_t object_count;
@@ -65,11 +79,6 @@ void put_word(std::uint8_t* bytes, std::uint16_t value) {
 Trailer read_trailer(std::span<const std::uint8_t> file) {
   const std::size_t n = file.size();
   return {file[n - 774], file[n - 773], word_at(file, n - 772), word_at(file, n - 770)};
-}
-
-std::string_view file_name() {
-  const FileNameBuffer& name = file_name_buffer();
-  return {reinterpret_cast<const char*>(name.data()), name.size()};
 }
 
 bool is_reserved(std::uint8_t byte) {
@@ -142,37 +151,28 @@ std::optional<std::size_t> find_terminator() {
   return static_cast<std::size_t>(terminator - buffer.begin());
 }
 
+// The fields at trailer[0..5], the palette after them.
+void put_trailer(std::uint8_t* trailer, const ObjectFileFields& fields) {
+  trailer[0] = fields.object_count;
+  trailer[1] = fields.highlighted_object;
+  put_word(trailer + 2, fields.bytes_used);
+  put_word(trailer + 4, fields.spare_word);
+}
+
 // Writes the trailer behind the terminator, where the buffer keeps nothing.
 void write_trailer_behind(std::size_t t) {
   const core::EditorState& state = core::state();
   std::uint8_t* trailer = core::storage().object_buffer.data() + t + 1;
-  trailer[0] = state.object_count;
-  trailer[1] = state.highlighted_object;
-  put_word(trailer + 2, state.bytes_used);
-  put_word(trailer + 4, state.spare_word);
+  put_trailer(trailer,
+              {state.object_count, state.highlighted_object, state.bytes_used, state.spare_word});
   platform::get_palette_block(0, 256, trailer + 6);
-}
-
-// The file goes to a temporary name first and replaces the named file only once it is
-// complete on the disk; whatever fails, the temporary file is removed again.
-bool write_file_safely(std::string_view name, std::span<const std::uint8_t> image) {
-  if (!platform::fold_name(name)) return false;
-  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
-  if (!file) return false;
-  const auto count = static_cast<std::uint32_t>(image.size());
-  const std::optional<std::uint32_t> written = platform::file_write(*file, image.data(), count);
-  bool complete = written && *written == count && platform::file_commit(*file);
-  complete = platform::file_close(*file) && complete;
-  complete = complete && platform::file_rename(temporary_name, name);
-  if (!complete) platform::file_delete(temporary_name);
-  return complete;
 }
 
 // Loading -----------------------------------------------------------------------------
 
 std::optional<std::size_t> read_into_scratch() {
   const std::optional<platform::FileHandle> file =
-      platform::file_open(file_name(), platform::Access::read);
+      platform::file_open(file_name_text(), platform::Access::read);
   if (!file) return std::nullopt;
   const std::optional<std::uint32_t> n = platform::file_read(
       *file, load_scratch.data(), static_cast<std::uint32_t>(load_scratch.size()));
@@ -224,6 +224,39 @@ bool object_file_valid(std::span<const std::uint8_t> file) {
   return check_object_file(file).fault == ObjectFileFault::none;
 }
 
+std::vector<std::uint8_t> object_file_image(std::span<const std::uint8_t> records,
+                                            const ObjectFileFields& fields,
+                                            std::span<const std::uint8_t, 768> palette) {
+  std::vector<std::uint8_t> image(records.begin(), records.end());
+  image.resize(records.size() + object_file_trailer - 1);
+  std::uint8_t* trailer = image.data() + records.size();
+  put_trailer(trailer, fields);
+  std::copy(palette.begin(), palette.end(), trailer + 6);
+  return image;
+}
+
+bool write_file_atomically(std::string_view name, std::string_view temporary_name,
+                           std::span<const std::uint8_t> bytes) {
+  if (!platform::fold_name(name)) return false;
+  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
+  if (!file) return false;
+  const auto count = static_cast<std::uint32_t>(bytes.size());
+  const std::optional<std::uint32_t> written = platform::file_write(*file, bytes.data(), count);
+  bool complete = written && *written == count && platform::file_commit(*file);
+  complete = platform::file_close(*file) && complete;
+  complete = complete && platform::file_rename(temporary_name, name);
+  if (!complete) platform::file_delete(temporary_name);
+  return complete;
+}
+
+const ObjectFileEvent& last_object_file_event() {
+  return object_file_event;
+}
+
+void reset_object_file_state() {
+  object_file_event = ObjectFileEvent{};
+}
+
 void save_object_file() {
   const std::optional<std::size_t> t = find_terminator();
   if (!t || *t + object_file_trailer > core::storage().object_buffer.size()) {
@@ -233,10 +266,12 @@ void save_object_file() {
   write_trailer_behind(*t);
   const std::span<const std::uint8_t> image(core::storage().object_buffer.data(),
                                             *t + object_file_trailer);
-  if (!object_file_valid(image) || !write_file_safely(file_name(), image)) {
+  if (!object_file_valid(image) ||
+      !write_file_atomically(file_name_text(), save_temporary_name, image)) {
     report_save_failure();
     return;
   }
+  note_event(ObjectFileEvent::Kind::saved, image);
   core::show_message(18, "SUCCESSFULLY SAVED");
   core::pause_times(3);
   core::clear_bottom_band();
@@ -257,6 +292,7 @@ void load_object_file() {
     return;
   }
   take_loaded_file(file);
+  note_event(ObjectFileEvent::Kind::loaded, file);
   core::show_message(20, "OK, FILE LOADED");
   core::pause_times(3);
   core::clear_bottom_band();

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -44,5 +47,37 @@ ObjectFileCheck check_object_file(std::span<const std::uint8_t> file);
 // Whether the bytes form a Z4 file whose records and trailer agree and keep the
 // invariants of the object buffer; LOAD takes nothing else, SAVE writes nothing else.
 bool object_file_valid(std::span<const std::uint8_t> file);
+
+// The fields that a Z4 file keeps behind the records.
+struct ObjectFileFields {
+  std::uint8_t object_count = 0;
+  std::uint8_t highlighted_object = 0;
+  std::uint16_t bytes_used = 0;
+  std::uint16_t spare_word = 0;
+};
+// The bytes of the Z4 file that SAVE writes: records is the object buffer from offset 0
+// up to and including its terminator, palette the 768 bytes of the display palette.
+std::vector<std::uint8_t> object_file_image(std::span<const std::uint8_t> records,
+                                            const ObjectFileFields& fields,
+                                            std::span<const std::uint8_t, 768> palette);
+
+// Writes the bytes to the temporary name of the current directory and renames it over
+// the named file only when every byte is written and committed, so a failure never
+// destroys the file that was there; whatever fails, the temporary file is removed.
+bool write_file_atomically(std::string_view name, std::string_view temporary_name,
+                           std::span<const std::uint8_t> bytes);
+
+// The last SAVE or LOAD of the run that succeeded: the objects in memory matched the
+// image then. number counts them, so a caller can tell a new one.
+struct ObjectFileEvent {
+  enum class Kind { none, saved, loaded };
+  Kind kind = Kind::none;
+  std::uint32_t number = 0;
+  std::string name;  // as DOS folds it, "NAME.Z4"
+  std::vector<std::uint8_t> image;
+};
+const ObjectFileEvent& last_object_file_event();
+
+void reset_object_file_state();
 
 }  // namespace files

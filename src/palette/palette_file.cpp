@@ -14,6 +14,7 @@ namespace palette {
 namespace {
 
 constexpr const char* palette_file_name = "pal.pal";
+constexpr const char* temporary_name = "PALSAVE.$$$";
 constexpr std::uint32_t palette_bytes = 768;
 
 }  // namespace
@@ -34,18 +35,20 @@ bool load_palette_file() {
   return true;
 }
 
+// The palette goes to a temporary file of the current directory first and replaces
+// pal.pal only once all of it is on the disk, so a failed save leaves the old file as it
+// was; whatever fails, the temporary file is removed again. A short count means the disk
+// is full, which is a failure too.
 bool save_palette_file() {
-  const std::optional<platform::FileHandle> file = platform::file_create(palette_file_name);
+  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
   if (!file) return false;
   const std::optional<std::uint32_t> written =
       platform::file_write(*file, core::storage().palette.data(), palette_bytes);
-  // A short count means the disk is full, which is a failure too.
-  if (!written || *written != palette_bytes) {
-    platform::file_close(*file);
-    return false;
-  }
-  platform::file_close(*file);
-  return true;
+  bool complete = written && *written == palette_bytes && platform::file_commit(*file);
+  complete = platform::file_close(*file) && complete;
+  complete = complete && platform::file_rename(temporary_name, palette_file_name);
+  if (!complete) platform::file_delete(temporary_name);
+  return complete;
 }
 
 }  // namespace palette

@@ -7,8 +7,8 @@ namespace palette {
 // the buffer only as far as it reaches, and a failed read leaves the buffer unchanged.
 bool load_palette_file();
 
-// Writes the palette buffer as pal.pal, replacing an existing file; false when the file
-// cannot be created or fully written.
+// Writes the palette buffer as pal.pal, replacing an existing file only once the new one
+// is complete; false, with the old file untouched, when it cannot be written in full.
 bool save_palette_file();
 
 }  // namespace palette

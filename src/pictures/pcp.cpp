@@ -10,60 +10,57 @@ namespace pictures {
 
 namespace {
 
-// Reads fields from the stream, most significant bit first. A field that would need a
-// bit past the end is not read; from then on the reader stays run out.
-class BitReader {
- public:
-  BitReader(std::span<const std::uint8_t> area, std::size_t first_byte, std::size_t end_byte)
-      : area_(area), position_(first_byte * 8), end_(end_byte * 8) {}
-
-  std::uint32_t read(int count) {
-    if (ran_out_ || position_ + static_cast<std::size_t>(count) > end_) {
-      ran_out_ = true;
-      return 0;
-    }
-    std::uint32_t value = 0;
-    for (int bit = 0; bit < count; ++bit, ++position_) {
-      const std::uint8_t byte = area_[position_ / 8];
-      value = (value << 1) | ((byte >> (7 - position_ % 8)) & 1u);
-    }
-    return value;
-  }
-
-  bool ran_out() const { return ran_out_; }
-  // The offset of the byte from which the next bit will be read.
-  std::size_t next_byte() const { return position_ / 8; }
-
- private:
-  std::span<const std::uint8_t> area_;
-  std::size_t position_;
-  std::size_t end_;
-  bool ran_out_ = false;
-};
-
 enum class CodeKind { literal, run, copy };
 
 struct Code {
   CodeKind kind;
+  int bits;  // the length of the whole code in the stream
   std::size_t length;
   std::size_t distance;  // copies only
   std::uint8_t byte;     // literals and runs
 };
 
-Code read_code(BitReader& bits) {
-  if (bits.read(1) == 0) {
-    return {CodeKind::literal, 1, 0, static_cast<std::uint8_t>(bits.read(8))};
+// The longest code, a run with k = 7, takes 2 + 3 + 8 + 8 bits; a peek of 25 bits holds
+// any code whole.
+constexpr int peek_bits = 25;
+
+// The stream's bits from the bit position on, most significant first, as the top bits
+// of a word. Bits past the end of the area read as 0.
+std::uint32_t peek(std::span<const std::uint8_t> area, std::size_t position) {
+  const std::size_t byte = position / 8;
+  std::uint32_t word = 0;
+  if (byte + 4 <= area.size()) {
+    word = (std::uint32_t{area[byte]} << 24) | (std::uint32_t{area[byte + 1]} << 16) |
+           (std::uint32_t{area[byte + 2]} << 8) | std::uint32_t{area[byte + 3]};
+  } else {
+    for (std::size_t i = 0; i < 4; ++i) {
+      word = (word << 8) | (byte + i < area.size() ? area[byte + i] : 0u);
+    }
   }
-  if (bits.read(1) == 0) {
-    const std::uint32_t k = bits.read(3);
-    const std::uint32_t extra = bits.read(static_cast<int>(k) + 1);
-    const auto byte = static_cast<std::uint8_t>(bits.read(8));
-    return {CodeKind::run, pcp_run_base[k + 1] + extra, 0, byte};
+  return word << (position % 8);
+}
+
+// The field of count bits that starts at bit offset first of the peeked word.
+std::uint32_t field(std::uint32_t word, int first, int count) {
+  return (word << first) >> (32 - count);
+}
+
+// The code at the top of the peeked word. Its length in bits comes from its own leading
+// fields, so when bits run past the end of the stream only the fields within it count:
+// a code that ends past the end is the same run out code whatever the missing bits are.
+Code read_code(std::uint32_t word) {
+  if (field(word, 0, 1) == 0) {
+    return {CodeKind::literal, 9, 1, 0, static_cast<std::uint8_t>(field(word, 1, 8))};
   }
-  const std::uint32_t k = bits.read(3);
-  const std::uint32_t extra = bits.read(static_cast<int>(k) + 4);
-  const std::uint32_t more = bits.read(2);
-  return {CodeKind::copy, pcp_copy_length_min + more, pcp_copy_base[k] + extra, 0};
+  const int k = static_cast<int>(field(word, 2, 3));
+  if (field(word, 1, 1) == 0) {
+    const std::uint32_t extra = field(word, 5, k + 1);
+    const auto byte = static_cast<std::uint8_t>(field(word, 6 + k, 8));
+    return {CodeKind::run, 14 + k, pcp_run_base[k + 1] + extra, 0, byte};
+  }
+  const std::uint32_t extra = field(word, 5, k + 4);
+  const std::uint32_t more = field(word, 9 + k, 2);
+  return {CodeKind::copy, 11 + k, pcp_copy_length_min + more, pcp_copy_base[k] + extra, 0};
 }
 
 enum class Placement { in_place, apart };
@@ -78,26 +75,41 @@ bool code_fits(const Code& code, std::size_t output, std::size_t next_input_byte
   return code.kind != CodeKind::copy || code.distance <= output;
 }
 
-// One byte at a time, so that a copy longer than its distance repeats what it wrote.
+// A copy goes one byte at a time, so that a copy longer than its distance repeats what
+// it wrote.
 void write_code(const Code& code, std::span<std::uint8_t> area, std::size_t output) {
-  for (std::size_t i = 0; i < code.length; ++i) {
-    area[output + i] = code.kind == CodeKind::copy ? area[output + i - code.distance] : code.byte;
+  switch (code.kind) {
+    case CodeKind::literal:
+      area[output] = code.byte;
+      return;
+    case CodeKind::run:
+      std::fill_n(area.begin() + static_cast<std::ptrdiff_t>(output), code.length, code.byte);
+      return;
+    case CodeKind::copy:
+      for (std::size_t i = 0; i < code.length; ++i) {
+        area[output + i] = area[output + i - code.distance];
+      }
+      return;
   }
 }
 
-// Unpacks the stream at input[first_byte, end_byte) to the output from offset 0 upward;
-// in place, input and output are the same work area.
+// Unpacks the stream at input[first_byte, end_byte) to the output from offset 0 upward.
+// In place, input and output are the same work area: the output never reaches the byte
+// the next code starts in, so the stream is read from the area as it is written.
 UnpackResult decode(std::span<const std::uint8_t> input, std::size_t first_byte,
                     std::size_t end_byte, std::span<std::uint8_t> output_area,
                     Placement placement) {
-  BitReader bits(input, first_byte, end_byte);
+  static_assert(peek_bits <= 32 - 7, "a peek at any bit offset of a byte holds a whole code");
+  std::size_t position = first_byte * 8;
+  const std::size_t end = end_byte * 8;
   std::size_t output = 0;
   for (;;) {
-    const Code code = read_code(bits);
-    if (bits.ran_out()) {
+    const Code code = read_code(peek(input, position));
+    if (position + static_cast<std::size_t>(code.bits) > end) {
       return {output == pcp_unpacked_bytes ? Unpacked::complete : Unpacked::incomplete, output};
     }
-    if (!code_fits(code, output, bits.next_byte(), placement)) return {Unpacked::damaged, output};
+    position += static_cast<std::size_t>(code.bits);
+    if (!code_fits(code, output, position / 8, placement)) return {Unpacked::damaged, output};
     write_code(code, output_area, output);
     output += code.length;
   }

@@ -160,4 +160,14 @@ std::optional<Keystroke> bios_keystroke(PcKey key, const ShiftState& held) {
   return Keystroke{static_cast<std::uint8_t>(word >> 8), static_cast<std::uint8_t>(word & 0xFF)};
 }
 
+std::uint8_t bios_shift_flags(const ShiftState& held) {
+  std::uint8_t flags = 0;
+  if (held.shift) flags |= shift_flag_left_shift;
+  if (held.ctrl) flags |= shift_flag_ctrl;
+  if (held.alt) flags |= shift_flag_alt;
+  if (held.num_lock) flags |= shift_flag_num_lock;
+  if (held.caps_lock) flags |= shift_flag_caps_lock;
+  return flags;
+}
+
 }  // namespace platform

@@ -45,5 +45,7 @@ struct ShiftState {
 // the keypad 5 alone). Alt wins over Ctrl, Ctrl over Shift. Caps Lock changes letters
 // only; Num Lock turns the keypad's cursor keys into digits, and Shift turns them back.
 std::optional<Keystroke> bios_keystroke(PcKey key, const ShiftState& held);
+// The BIOS keyboard flags of the shift keys held (Shift as the left one).
+std::uint8_t bios_shift_flags(const ShiftState& held);
 
 }  // namespace platform

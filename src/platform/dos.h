@@ -57,6 +57,10 @@ constexpr std::uint8_t vector_critical_error = 0x24;
 InterruptHandler get_vector(std::uint8_t number);
 void set_vector(std::uint8_t number, InterruptHandler handler);
 
+// Function 40h on handle 2, the standard error device: here the terminal the program was
+// started from, not the screen.
+void write_standard_error(std::string_view text);
+
 // Ends the program: unwinds to the host's entry with the status.
 struct ProgramExit {
   int status;

@@ -1,5 +1,6 @@
 // DOS system services and the processor's flags register: drive, disk, vectors, exit.
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -27,6 +28,11 @@ InterruptHandler get_vector(std::uint8_t number) {
 // Function 25h.
 void set_vector(std::uint8_t number, InterruptHandler handler) {
   machine().dos.vectors[number] = handler;
+}
+
+void write_standard_error(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
 }
 
 // Function 4Ch.

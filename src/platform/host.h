@@ -34,6 +34,8 @@ class Host {
   virtual void video_mode_changed(std::uint8_t mode) = 0;
   // mouse_move_to placed the pointer at pixel column x, row y.
   virtual void pointer_warped(int x, int y) = 0;
+  // The time that has passed since the host started, as the timer chip counts it.
+  virtual std::uint64_t elapsed_microseconds() const { return 0; }
 };
 
 // The host that the platform asks. Without one the platform runs on a null host that
@@ -47,6 +49,9 @@ namespace input {
 // (scan 0, character 0) reach the break handler on the next console call; Ctrl-Break
 // first empties the queue, as the BIOS does.
 void key_pressed(std::uint8_t scan_code, std::uint8_t character);
+// The BIOS keyboard flags of the shift keys held (see keyboard.h), before the keystroke
+// they go with.
+void shift_flags_changed(std::uint8_t flags);
 // Absolute pointer position in pixels (x 0..319, y 0..199); clamped to the limits.
 void pointer_moved_to(int pixel_x, int pixel_y);
 // Relative motion in mickeys; the mickey ratio applies (8 pixels per ratio mickeys).

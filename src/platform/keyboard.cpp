@@ -79,7 +79,17 @@ void flush_keys() {
   while (peek_key()) read_key();
 }
 
+// INT 16h function 02h.
+std::uint8_t shift_flags() {
+  host().poll();
+  return machine().keyboard.shift_flags;
+}
+
 namespace input {
+
+void shift_flags_changed(std::uint8_t flags) {
+  queue().shift_flags = flags;
+}
 
 void key_pressed(std::uint8_t scan_code, std::uint8_t character) {
   KeyboardBuffer& buffer = queue();

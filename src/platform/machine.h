@@ -61,6 +61,7 @@ struct KeyboardBuffer {
   std::array<Keystroke, capacity> ring{};
   std::size_t head = 0;
   std::size_t count = 0;
+  std::uint8_t shift_flags = 0;  // the BIOS keyboard flags byte at 0040:0017
 };
 
 struct OpenFile {

@@ -41,6 +41,13 @@ void beep() {
   host().beep();
 }
 
+std::uint32_t clock_ticks() {
+  constexpr std::uint64_t input_hz = 1193182;
+  constexpr std::uint64_t tick_divisor = 65536;
+  const std::uint64_t microseconds = host().elapsed_microseconds();
+  return static_cast<std::uint32_t>(microseconds * input_hz / (tick_divisor * 1'000'000));
+}
+
 std::uint8_t random_byte() {
   Cpu& cpu = machine().cpu;
   const std::uint16_t mixed = read_timer_counter() ^ rom_word(cpu.random_seed);

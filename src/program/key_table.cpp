@@ -23,6 +23,9 @@
 #include "files/take_screen.h"
 #include "font/font_editor.h"
 #include "help/help_viewer.h"
+#include "history/undo.h"
+#include "palette/palette_editor.h"
+#include "palette/presets.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
@@ -34,11 +37,13 @@ namespace scan = platform::scan;
 
 constexpr std::uint8_t space_character = 32;
 
-// A key is recognised by its scan code, the space bar by its character.
-enum class KeyBy { scan_code, character };
+// A key is recognised by its scan code, the space bar by its character. The Ctrl
+// letters of undo and redo need both: the letter alone shares their scan code.
+enum class KeyBy { scan_code, character, both };
 struct Key {
   KeyBy by;
   std::uint8_t code;
+  std::uint8_t character = 0;
 };
 constexpr Key scan_key(std::uint8_t code) {
   return {KeyBy::scan_code, code};
@@ -46,10 +51,20 @@ constexpr Key scan_key(std::uint8_t code) {
 constexpr Key character_key(std::uint8_t code) {
   return {KeyBy::character, code};
 }
+constexpr Key ctrl_letter_key(std::uint8_t code, char letter) {
+  return {KeyBy::both, code, static_cast<std::uint8_t>(letter - 'A' + 1)};
+}
 
 bool matches(Key key, platform::Keystroke keystroke) {
-  return key.by == KeyBy::scan_code ? keystroke.scan_code == key.code
-                                    : keystroke.character == key.code;
+  switch (key.by) {
+    case KeyBy::scan_code:
+      return keystroke.scan_code == key.code;
+    case KeyBy::character:
+      return keystroke.character == key.code;
+    case KeyBy::both:
+      break;
+  }
+  return keystroke.scan_code == key.code && keystroke.character == key.character;
 }
 
 // Conditions of the rows.
@@ -71,11 +86,15 @@ bool objects_present() {
 bool insert_allowed() {
   return core::bytes_used() > 0 && core::state().repair_mode == 0;
 }
-
-// Commands that come with the palette editor. FIXME: each of these takes its key and
-// does nothing until its subsystem is in.
-void next_preset() {}
-void open_palette_editor() {}
+// Ctrl+Shift+Z gives the keystroke of Ctrl+Z; the BIOS flags tell Shift.
+bool shift_held() {
+  constexpr std::uint8_t shift_keys =
+      platform::shift_flag_left_shift | platform::shift_flag_right_shift;
+  return (platform::shift_flags() & shift_keys) != 0;
+}
+bool shift_up() {
+  return !shift_held();
+}
 
 // Esc and F9 open the take screen only while a picture is loaded: without one the
 // picture buffer holds nothing to take, or the bytes of the last PCX export.
@@ -177,16 +196,16 @@ struct KeyRow {
 };
 
 // clang-format off
-const std::array<KeyRow, 27> key_table = {{
+const std::array<KeyRow, 30> key_table = {{
     {scan_key(scan::j),              picture_loaded,  files::show_picture_view},
-    {scan_key(scan::n),              always,          next_preset},
+    {scan_key(scan::n),              always,          palette::next_preset},
     {scan_key(scan::p),              picture_loaded,  toggle_picture_palette},
     {scan_key(scan::escape),         take_allowed,    files::take_from_picture},
     {scan_key(scan::f9),             take_allowed,    files::take_from_picture},
     {scan_key(scan::f8),             always,          files::load_picture},
     {scan_key(scan::s),              objects_present, pcx_export_frame},
     {scan_key(scan::f7),             always,          font::open_font_editor},
-    {character_key(space_character), always,          open_palette_editor},
+    {character_key(space_character), always,          palette::open_palette_editor},
     {scan_key(scan::delete_key),     repair_off,      buffer::delete_one},
     {scan_key(scan::insert),         insert_allowed,  buffer::ins_object},
     {scan_key(scan::f1),             always,          help::show_help},
@@ -205,6 +224,9 @@ const std::array<KeyRow, 27> key_table = {{
     {scan_key(scan::keypad_plus),    objects_present, buffer::next_object},
     {scan_key(scan::keypad_minus),   always,          buffer::previous_object},
     {scan_key(scan::escape),         repair_on,       buffer::cancel_repair},
+    {ctrl_letter_key(scan::z, 'Z'),  shift_up,        history::undo_command},
+    {ctrl_letter_key(scan::z, 'Z'),  shift_held,      history::redo_command},
+    {ctrl_letter_key(scan::y, 'Y'),  always,          history::redo_command},
 }};
 // clang-format on
 

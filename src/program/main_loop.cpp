@@ -7,23 +7,31 @@
 #include "anim/animation_player.h"
 #include "buffer/repair.h"
 #include "core/cp437.h"
+#include "core/pointer.h"
 #include "core/screen.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "editor/colour_tools.h"
 #include "editor/zoom.h"
 #include "files/file_dialogs.h"
+#include "files/object_file.h"
 #include "files/pcx_export.h"
 #include "files/pcx_reader.h"
 #include "files/picture_view.h"
 #include "files/take_screen.h"
 #include "font/font_editor.h"
 #include "help/help_viewer.h"
+#include "history/recovery.h"
+#include "history/undo.h"
+#include "palette/palette_editor.h"
 #include "palette/palette_file.h"
+#include "palette/presets.h"
 #include "pictures/exit_picture.h"
+#include "pictures/title_picture.h"
 #include "platform/platform.h"
 #include "program/key_table.h"
 #include "program/menu_pass.h"
+#include "program/safety_nets.h"
 
 namespace program {
 
@@ -145,9 +153,10 @@ void set_up_mouse() {
   platform::mouse_move_to(190, 200);
 }
 
-// FIXME: the title picture is still to come; it will show here and wait for a key or a
-// mouse button, then restore the editor screen and the palette.
-void show_title_picture() {}
+// Waits for a key or a mouse button; the editor screen and the palette come back after.
+void show_title_picture() {
+  pictures::show_title();
+}
 
 void set_reserved_colours() {
   platform::write_palette_register(core::highlight_color, highlight_start);
@@ -196,8 +205,10 @@ int run_program() {
   try {
     reset_program();
     start_up();
+    start_safety_nets();
     main_loop();
   } catch (const platform::ProgramExit& exit) {
+    keep_recovery_on_way_out();
     return exit.status;
   }
 }
@@ -217,10 +228,11 @@ void main_loop_pass() {
     key_dispatch();
     platform::flush_keys();
   }
+  at_command_boundary();
 }
 
-// Nothing is saved: objects that were not saved are lost. The exit picture ends with a
-// key even when dorn.pcp has gone meanwhile, so the program always ends here.
+// Nothing is saved but the recovery file on the way out (safety_nets.h). The exit picture
+// ends with a key even when dorn.pcp has gone meanwhile, so the program always ends here.
 void leave_program() {
   pictures::show_exit_picture();
   platform::set_video_mode(core::state().saved_video_mode);
@@ -231,6 +243,7 @@ void reset_program() {
   core::reset_state();
   core::reset_storage();
   core::reset_screen_state();
+  core::reset_pointer_state();
   program_state = ProgramState{};
   editor::reset_zoom_state();
   program::reset_menu_state();
@@ -244,6 +257,12 @@ void reset_program() {
   files::reset_take_screen_state();
   font::reset_font_editor_state();
   help::reset_help_viewer_state();
+  files::reset_object_file_state();
+  history::reset_undo_state();
+  history::reset_recovery_state();
+  reset_safety_nets_state();
+  palette::reset_presets_state();
+  palette::reset_palette_editor_state();
 }
 
 }  // namespace program

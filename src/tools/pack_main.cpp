@@ -1,8 +1,10 @@
 // vgasprite_pack: packs pictures into the formats that the program reads.
 //
-//   vgasprite_pack exit-picture OUT   writes our exit picture as a PCP stream to OUT
-//   vgasprite_pack icon SIDE OUT.png  writes the program's icon, SIDE pixels square
-//   vgasprite_pack icon-svg OUT.svg   writes the program's icon as an SVG
+//   vgasprite_pack exit-picture OUT    writes our exit picture as a PCP stream to OUT
+//   vgasprite_pack title-picture OUT   writes our title picture as a PCX file to OUT
+//   vgasprite_pack title-table OUT     writes that file as the C++ table of src/data/
+//   vgasprite_pack icon SIDE OUT.png   writes the program's icon, SIDE pixels square
+//   vgasprite_pack icon-svg OUT.svg    writes the program's icon as an SVG
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "data/title_picture.h"
 #include "pictures/exit_picture.h"
 #include "pictures/pcp_packer.h"
 #include "tools/exit_artwork.h"
 #include "tools/icon_art.h"
+#include "tools/title_artwork.h"
+#include "tools/title_pcx.h"
 
 namespace tools {
 
@@ -65,6 +70,34 @@ int write_or_fail(const char* path, const std::vector<std::uint8_t>& bytes) {
   return status_failed;
 }
 
+enum class TitleForm { pcx_file, table_source };
+
+// The program keeps the title picture in a table of a fixed size, so artwork whose
+// tightest coding is longer must not be shipped.
+int pack_title_picture(const char* path, TitleForm form) {
+  const std::vector<std::uint8_t> artwork = title_picture_artwork();
+  const std::optional<std::vector<std::uint8_t>> pcx = encode_title_pcx(artwork);
+  if (!pcx) {
+    std::fprintf(stderr,
+                 "vgasprite_pack: the title picture's pixels code to %d bytes at the least, "
+                 "but the table has room for %d\n",
+                 tightest_title_coding(artwork), data::title_data_bytes);
+    return status_failed;
+  }
+  bool written = false;
+  if (form == TitleForm::pcx_file) {
+    written = write_file(path, *pcx);
+  } else {
+    const std::string source = title_table_source(*pcx);
+    written = write_file(path, std::vector<std::uint8_t>(source.begin(), source.end()));
+  }
+  if (!written) {
+    std::fprintf(stderr, "vgasprite_pack: cannot write %s\n", path);
+    return status_failed;
+  }
+  return status_done;
+}
+
 }  // namespace
 
 }  // namespace tools
@@ -72,6 +105,12 @@ int write_or_fail(const char* path, const std::vector<std::uint8_t>& bytes) {
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (argc == 3 && command == "exit-picture") return tools::pack_exit_picture(argv[2]);
+  if (argc == 3 && command == "title-picture") {
+    return tools::pack_title_picture(argv[2], tools::TitleForm::pcx_file);
+  }
+  if (argc == 3 && command == "title-table") {
+    return tools::pack_title_picture(argv[2], tools::TitleForm::table_source);
+  }
   if (argc == 4 && command == "icon") {
     const int side = std::atoi(argv[2]);
     if (side >= tools::icon_pixels && side % tools::icon_pixels == 0) {
@@ -83,6 +122,10 @@ int main(int argc, char** argv) {
     return tools::write_or_fail(argv[2], std::vector<std::uint8_t>(svg.begin(), svg.end()));
   }
   std::fprintf(stderr,
-               "usage: vgasprite_pack exit-picture OUT | icon SIDE OUT.png | icon-svg OUT.svg\n");
+               "usage: vgasprite_pack exit-picture OUT\n"
+               "       vgasprite_pack title-picture OUT\n"
+               "       vgasprite_pack title-table OUT\n"
+               "       vgasprite_pack icon SIDE OUT.png\n"
+               "       vgasprite_pack icon-svg OUT.svg\n");
   return tools::status_usage;
 }

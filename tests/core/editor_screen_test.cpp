@@ -93,7 +93,10 @@ TEST_F(EditorScreen, FrameColourAroundTheElements) {
   EXPECT_TRUE(area_is(136, 0, 183, 7, frame)) << "above the preview and the menu's left";
   EXPECT_TRUE(area_is(136, 8, 149, 55, frame)) << "left of the preview";
   EXPECT_TRUE(area_is(182, 8, 183, 55, frame)) << "between the preview and the menu";
-  EXPECT_TRUE(area_is(150, 40, 181, 55, frame)) << "below the preview";
+  EXPECT_TRUE(area_is(150, 40, 181, 45, frame)) << "below the preview, above the help hint";
+  EXPECT_TRUE(area_is(150, 46, 150, 51, frame)) << "left of the help hint";
+  EXPECT_TRUE(area_is(181, 46, 181, 51, frame)) << "right of the help hint";
+  EXPECT_TRUE(area_is(150, 52, 181, 55, frame)) << "below the help hint";
   EXPECT_TRUE(area_is(304, 0, 319, 7, frame));
   EXPECT_TRUE(area_is(0, 166, 319, 199, frame)) << "the bottom band";
 }

@@ -271,11 +271,14 @@ TEST(LoadSaveStops, NoFileIsWrittenOrRead) {
       EXPECT_FALSE(text_shows(22, 20, "LOADING FILE"));
       EXPECT_FALSE(text_shows(22, 18, "SUCCESSFULLY SAVED"));
     });
-    script.ms(message_ms).end();
+    // Before the way out, which leaves the recovery file of the PUT.
+    checks.add(script.ms(message_ms), [&harness] {
+      EXPECT_EQ(files_testing::directory_names(harness.directory()),
+                (std::vector<std::string>{"DORN.PCP", "ONE.Z4", "PAL.PAL"}));
+    });
+    script.end();
     ASSERT_EQ(harness.run(), 0);
 
-    EXPECT_EQ(files_testing::directory_names(harness.directory()),
-              (std::vector<std::string>{"DORN.PCP", "ONE.Z4", "PAL.PAL"}));
     EXPECT_EQ(core::state().object_count, 1);
     EXPECT_EQ(core::state().bytes_used, 1026);
     EXPECT_EQ(typed_name(), c.name_after);

@@ -295,9 +295,12 @@ TEST_F(ExportReport, AnExistingFileIsReplaced) {
   harness.write_file("PIC.pcx", Bytes{1, 2, 3});
   export_as("pic");
   expect_message(17, "OBJECT SAVED TO PCX.");
+  // Before the way out, which leaves the recovery file of the objects stored at the start.
+  check([this] {
+    EXPECT_EQ(files_testing::directory_names(harness.directory()),
+              (std::vector<std::string>{"DORN.PCP", "PAL.PAL", "PIC.PCX"}));
+  });
   run();
-  EXPECT_EQ(files_testing::directory_names(harness.directory()),
-            (std::vector<std::string>{"DORN.PCP", "PAL.PAL", "PIC.PCX"}));
   EXPECT_EQ(files::check_pcx_file(file("PIC.pcx")), files::PcxProblem::none);
 }
 
@@ -305,11 +308,13 @@ TEST_F(ExportReport, AnExistingFileIsReplaced) {
 TEST_F(ExportReport, ANameOutsideTheCurrentDirectoryIsRefused) {
   export_as("../PIC");
   expect_message(24, "ERROR !");
+  check([this] {
+    EXPECT_EQ(files_testing::directory_names(harness.directory()),
+              (std::vector<std::string>{"DORN.PCP", "PAL.PAL"}));
+  });
   run();
   EXPECT_FALSE(std::filesystem::exists(harness.directory().parent_path() / "PIC.pcx"));
   EXPECT_FALSE(std::filesystem::exists(harness.directory().parent_path() / "PIC.PCX"));
-  EXPECT_EQ(files_testing::directory_names(harness.directory()),
-            (std::vector<std::string>{"DORN.PCP", "PAL.PAL"}));
 }
 
 // Common programs open our file --------------------------------------------------------

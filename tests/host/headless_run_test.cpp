@@ -28,8 +28,10 @@ int run_script(testing_support::Harness& harness, const std::string& text) {
   return host::run_script_file("test.script");
 }
 
-// Pressing and dragging in the zoom area, then a click on the palette set.
+// A key closes the title; then pressing and dragging in the zoom area, and a click on
+// the palette set.
 constexpr const char* drawing_script =
+    "key Enter\n"
     "frames 5\n"
     "move 60 60\n"
     "press left\n"
@@ -43,7 +45,7 @@ constexpr const char* drawing_script =
 
 TEST(HeadlessRun, ShotAndDumpShowTheScreenAsTheProgramLeftIt) {
   testing_support::Harness harness;
-  ASSERT_EQ(run_script(harness, "frames 10\nshot screen.png\ndump screen.bin\n"), 0);
+  ASSERT_EQ(run_script(harness, "key Enter\nframes 10\nshot screen.png\ndump screen.bin\n"), 0);
 
   const std::vector<std::uint8_t> dump = harness.read_file("screen.bin");
   ASSERT_EQ(dump.size(), dump_bytes);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/headless/timeline.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -60,6 +61,26 @@ INSTANTIATE_TEST_SUITE_P(NamedKeys, KeyCodes, ::testing::Values(
     KeyCase{"Ctrl+PgUp", 0x8400}, KeyCase{"Ctrl+PgDn", 0x7600}, KeyCase{"KP+", 0x4E2B},
     KeyCase{"KP-", 0x4A2D}, KeyCase{"Ctrl+Enter", 0x1C0A}, KeyCase{"Ctrl+Break", 0x0000}));
 // clang-format on
+
+// The shift keys a name holds: a typed capital needs Shift, a letter with Ctrl or Alt
+// names its key cap and holds Shift only when it says so.
+TEST(KeyCodes, HoldTheShiftKeysTheyName) {
+  constexpr std::uint8_t shift = platform::shift_flag_left_shift;
+  constexpr std::uint8_t ctrl = platform::shift_flag_ctrl;
+  constexpr std::uint8_t alt = platform::shift_flag_alt;
+  struct Case {
+    const char* name;
+    std::uint8_t flags;
+  };
+  for (const Case& c : {Case{"a", 0}, Case{"A", shift}, Case{"!", shift}, Case{"F1", 0},
+                        Case{"Shift+F1", shift}, Case{"Ctrl+Z", ctrl}, Case{"Ctrl+z", ctrl},
+                        Case{"Ctrl+Shift+Z", ctrl | shift}, Case{"Shift+Ctrl+z", ctrl | shift},
+                        Case{"Alt+X", alt}, Case{"Ctrl+Alt+Y", ctrl | alt}}) {
+    host::KeyCode code{};
+    ASSERT_TRUE(host::key_code(c.name, code)) << c.name;
+    EXPECT_EQ(code.shift_flags, c.flags) << c.name;
+  }
+}
 
 TEST(KeyCodes, UnknownNamesAndMissingBiosCodesAreRefused) {
   for (const char* name : {"", "Escape", "esc", "F0", "F13", "F01", "ab", "Shift+", "Ctrl+",

@@ -118,4 +118,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScriptErrors, ::testing::Values(
     testing_support::case_name<ErrorCase>);
 // clang-format on
 
+// A script that ran for years would take the host's clock past what its arithmetic
+// holds; 31 times 1,000,000 s is within a year, 32 times is not.
+TEST(Script, LastsAYearAtMost) {
+  std::string text;
+  for (int i = 0; i < 31; ++i) text += "ms 1000000000\n";
+  std::string error;
+  EXPECT_TRUE(host::parse_script(text, error)) << error;
+  EXPECT_FALSE(host::parse_script(text + "frames 0\nms 1000000000\n", error));
+  EXPECT_EQ(error, "script:33: the script lasts longer than a year");
+}
+
 }  // namespace

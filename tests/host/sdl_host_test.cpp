@@ -742,6 +742,10 @@ TEST_F(WindowRun, DraggingPaintsTheCellsUnderThePointer) {
   const testing_support::Spot swatch = testing_support::swatch(9);
   const std::vector<std::pair<int, int>> cells = {{0, 0}, {1, 0}, {2, 1}, {6, 1}, {6, 4}};
   PlayedEvents played;
+  SDL_Event close_title{};  // a key ends the title picture
+  close_title.type = SDL_KEYDOWN;
+  close_title.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  played.add({close_title});
   played.add({pointer_event(SDL_MOUSEMOTION, swatch.x, swatch.y)});
   played.add({pointer_event(SDL_MOUSEBUTTONDOWN, swatch.x, swatch.y)});
   played.add({pointer_event(SDL_MOUSEBUTTONUP, swatch.x, swatch.y)});

@@ -13,6 +13,7 @@
 #include "core/storage.h"
 #include "platform/machine.h"
 #include "support/case_name.h"
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 
 namespace {
@@ -103,6 +104,29 @@ TEST(SavePaletteFile, WhatItWritesIsReadBack) {
   core::storage().palette.fill(0);
   EXPECT_TRUE(palette::load_palette_file());
   EXPECT_TRUE(std::equal(palette.begin(), palette.end(), core::storage().palette.begin()));
+}
+
+// A disk that fills up part of the way leaves the old pal.pal as it was, and no
+// temporary file behind.
+TEST(SavePaletteFile, AShortWriteFailsAndKeepsTheOldFile) {
+  for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{767}}) {
+    SCOPED_TRACE(limit);
+    testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+    const Bytes old_file(768, 0x11);
+    harness.write_file("pal.pal", old_file);
+    harness.attach();
+    const Bytes palette = palette_bytes(768);
+    std::copy(palette.begin(), palette.end(), core::storage().palette.begin());
+    {
+      const testing_support::FileSizeLimit full_disk(limit);
+      EXPECT_FALSE(palette::save_palette_file());
+    }
+    EXPECT_EQ(harness.read_file("pal.pal"), old_file);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(harness.directory()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "dorn.pcp and pal.pal only";
+  }
 }
 
 TEST(PaletteFile, APalPalThatIsNoFileCanBeNeitherReadNorWritten) {

@@ -16,7 +16,7 @@
 
 namespace testing_support {
 
-Harness::Harness(PaletteFile palette_file)
+Harness::Harness(PaletteFile palette_file, Title title)
     : directory_("vgasprite-test"), previous_directory_(std::filesystem::current_path()) {
   std::filesystem::current_path(directory());
   std::filesystem::copy_file(VGASPRITE_BUILD_DATA_DIR "/dorn.pcp", directory() / "dorn.pcp");
@@ -26,6 +26,13 @@ Harness::Harness(PaletteFile palette_file)
   }
   platform::reset_machine();
   program::reset_program();
+  // The title takes the key at the first retrace; the script starts a millisecond later,
+  // when the main loop has begun.
+  if (title == Title::close) {
+    timeline_.key("Enter");
+    timeline_.frames(1).ms(1);
+    title_key_in_script_ = true;
+  }
 }
 
 Harness::~Harness() {
@@ -51,6 +58,8 @@ int Harness::run() {
 }
 
 void Harness::attach() {
+  if (title_key_in_script_) timeline_.events().erase(timeline_.events().begin());
+  title_key_in_script_ = false;
   host_ = std::make_unique<host::HeadlessHost>(timeline_);
   platform::set_host(host_.get());
 }

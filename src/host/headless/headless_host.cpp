@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -23,6 +24,7 @@ Nanoseconds next_frame_boundary(Nanoseconds time) {
 void play(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::key:
+      platform::input::shift_flags_changed(event.shift_flags);
       platform::input::key_pressed(event.scan_code, event.character);
       break;
     case InputEvent::Kind::move:
@@ -46,6 +48,8 @@ HeadlessHost::HeadlessHost(Timeline timeline) : timeline_(std::move(timeline)) {
 // Plays every event up to the time in order, then lets the clock stand at the time. An
 // event is taken off before it is played: a call may wait itself, or add events.
 void HeadlessHost::advance_to(Nanoseconds time) {
+  if (const int signal_number = stop_signal())
+    throw platform::ProgramExit{stop_status(signal_number)};
   while (next_event_ < timeline_.events().size() && timeline_.events()[next_event_].time <= time) {
     const InputEvent event = timeline_.events()[next_event_];
     ++next_event_;
@@ -101,5 +105,9 @@ void HeadlessHost::video_mode_changed(std::uint8_t) {}
 
 // The pointer is where the program put it; no outside pointer has to follow.
 void HeadlessHost::pointer_warped(int, int) {}
+
+std::uint64_t HeadlessHost::elapsed_microseconds() const {
+  return now_ <= 0 ? 0 : static_cast<std::uint64_t>(now_ / 1000);
+}
 
 }  // namespace host

@@ -22,6 +22,7 @@ class HeadlessHost final : public platform::Host {
   void beep() override;
   void video_mode_changed(std::uint8_t mode) override;
   void pointer_warped(int x, int y) override;
+  std::uint64_t elapsed_microseconds() const override;
 
   Nanoseconds now() const { return now_; }
   // Further input, appended to what is still to come; it starts no earlier than now.

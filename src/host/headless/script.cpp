@@ -2,6 +2,7 @@
 #include "host/headless/script.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/mouse.h"
@@ -21,6 +23,9 @@ namespace host {
 namespace {
 
 constexpr std::string_view blanks = " \t";
+// A script may last a year of virtual time at most, so that the host's arithmetic on
+// the time (in nanoseconds, times 70 for the frame count) stays far from overflowing.
+constexpr Nanoseconds longest_script = 365LL * 24 * 3600 * 1'000'000'000;
 
 // Thrown by the parsing steps; parse_script turns it into the message.
 struct ScriptError {
@@ -139,6 +144,9 @@ void parse_line(std::string_view line, std::string_view name, int line_number, S
     expect_arguments(words, 1);
     timeline.call(file_writer(write_screenshot, std::string(words[1]), place_of(name, line_number),
                               script.failed_writes));
+  } else if (command == "crash") {
+    expect_arguments(words, 0);
+    timeline.call([] { std::raise(SIGKILL); });
   } else if (command == "dump") {
     expect_arguments(words, 1);
     timeline.call(file_writer(write_dump, std::string(words[1]), place_of(name, line_number),
@@ -162,6 +170,9 @@ std::optional<Script> parse_script(std::string_view text, std::string& error,
     if (line.ends_with('\r')) line.remove_suffix(1);
     try {
       parse_line(line, name, line_number, script);
+      if (script.timeline.now() > longest_script) {
+        throw ScriptError{"the script lasts longer than a year"};
+      }
     } catch (const ScriptError& failure) {
       error = place_of(name, line_number) + ": " + failure.what;
       return std::nullopt;
@@ -188,10 +199,13 @@ int run_script_file(const char* path) {
   HeadlessHost headless(std::move(script->timeline));
   platform::set_host(&headless);
   int status = 0;
-  try {
-    status = program::run_program();
-  } catch (const platform::ProgramExit& exit) {
-    status = exit.status;
+  {
+    const StopSignals stop_signals;
+    try {
+      status = program::run_program();
+    } catch (const platform::ProgramExit& exit) {
+      status = exit.status;
+    }
   }
   platform::set_host(nullptr);
   std::fflush(stdout);

@@ -6,11 +6,14 @@
 //   press left|right|both   those buttons are held down, the others are up
 //   release           all buttons up
 //   click left|right X Y    move, press, 3 frames, release, 3 frames
-//   key NAME          one keystroke (the names of Timeline::key)
+//   key NAME          one keystroke (the names of Timeline::key); its Shift, Ctrl and Alt
+//                     stay held until the next keystroke
 //   type TEXT         one keystroke for each character of the rest of the line after
 //                     one blank; a '#' there is typed, not a comment
 //   shot FILE.png     the screen as a user sees it, as a PNG
 //   dump FILE         video memory, the DAC and the installed font
+//   crash             the process ends at once by SIGKILL, as in a power loss: nothing
+//                     is written on the way out
 //
 // One command a line; '#' starts a comment; blank lines are ignored.
 #pragma once

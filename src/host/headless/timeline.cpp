@@ -2,6 +2,7 @@
 #include "host/headless/timeline.h"
 
 #include <array>
+#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -64,7 +65,7 @@ std::optional<PcKey> typing_key(char character, ShiftState& held) {
   return std::nullopt;
 }
 
-std::optional<platform::Keystroke> named_keystroke(std::string_view name, ShiftState held) {
+std::optional<platform::Keystroke> named_keystroke(std::string_view name, ShiftState& held) {
   if (name == break_name) {
     if (held.ctrl && !held.alt) return ctrl_break;
     return std::nullopt;
@@ -98,9 +99,13 @@ bool key_code(std::string_view name, KeyCode& out) {
   ShiftState held;
   while (take_prefix(name, held)) {
   }
+  // With Ctrl or Alt a letter names its key, as on the key caps: Ctrl+Z is not Ctrl+Shift+Z.
+  const bool key_cap = name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])) &&
+                       (held.ctrl || held.alt) && !held.shift;
   const std::optional<platform::Keystroke> keystroke = named_keystroke(name, held);
   if (!keystroke) return false;
-  out = KeyCode{keystroke->scan_code, keystroke->character};
+  if (key_cap) held.shift = false;
+  out = KeyCode{keystroke->scan_code, keystroke->character, platform::bios_shift_flags(held)};
   return true;
 }
 
@@ -148,18 +153,19 @@ Timeline& Timeline::click(std::uint8_t buttons, int x, int y) {
   return move(x, y).press(buttons).frames(3).release().frames(3);
 }
 
-Timeline& Timeline::key(std::uint8_t scan_code, std::uint8_t character) {
+Timeline& Timeline::key(std::uint8_t scan_code, std::uint8_t character, std::uint8_t shift_flags) {
   InputEvent event;
   event.kind = InputEvent::Kind::key;
   event.scan_code = scan_code;
   event.character = character;
+  event.shift_flags = shift_flags;
   return add(std::move(event));
 }
 
 bool Timeline::key(std::string_view name) {
   KeyCode code{};
   if (!key_code(name, code)) return false;
-  key(code.scan_code, code.character);
+  key(code.scan_code, code.character, code.shift_flags);
   return true;
 }
 

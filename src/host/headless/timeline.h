@@ -21,6 +21,9 @@ struct InputEvent {
   Kind kind = Kind::call;
   std::uint8_t scan_code = 0;
   std::uint8_t character = 0;
+  // The BIOS flags of the shift keys the keystroke was typed with; they stay held until
+  // the next keystroke.
+  std::uint8_t shift_flags = 0;
   int x = 0;  // pixel column
   int y = 0;  // pixel row
   std::uint8_t buttons = 0;
@@ -39,9 +42,10 @@ class Timeline {
   Timeline& release();
   // Move, press, 3 frames, release, 3 frames.
   Timeline& click(std::uint8_t buttons, int x, int y);
-  Timeline& key(std::uint8_t scan_code, std::uint8_t character);
+  Timeline& key(std::uint8_t scan_code, std::uint8_t character, std::uint8_t shift_flags = 0);
   // Esc Enter Backspace Tab Space F1..F12 Left Right Up Down Home End Insert Delete
-  // PgUp PgDn KP+ KP- or one printable character, with prefixes Shift+ Ctrl+ Alt+.
+  // PgUp PgDn KP+ KP- or one printable character, with prefixes Shift+ Ctrl+ Alt+. With
+  // Ctrl+ or Alt+ a letter names its key in either case; Shift is held only when named.
   // Returns false for a name it does not know.
   bool key(std::string_view name);
   // One keystroke for each character, all at the same time; a character without a key
@@ -65,6 +69,7 @@ class Timeline {
 struct KeyCode {
   std::uint8_t scan_code;
   std::uint8_t character;
+  std::uint8_t shift_flags = 0;  // the BIOS flags of the shift keys it is typed with
 };
 bool key_code(std::string_view name, KeyCode& out);
 

@@ -2,6 +2,9 @@
 #include "host/sdl/beeper.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "host/sdl/chatter.h"
 
 namespace host::sdl {
 
@@ -30,7 +33,7 @@ std::vector<std::int16_t> square_wave_beep(int sample_rate) {
   return samples;
 }
 
-Beeper::Beeper() : samples_(square_wave_beep(beep_sample_rate)) {
+Beeper::Beeper(bool verbose) : verbose_(verbose), samples_(square_wave_beep(beep_sample_rate)) {
   samples_.resize(samples_.size() + beep_sample_rate * trailing_silence_milliseconds / 1000, 0);
 }
 
@@ -40,7 +43,11 @@ Beeper::~Beeper() {
 
 bool Beeper::open_device() {
   if (device_ != 0) return true;
-  if (unavailable_ || SDL_WasInit(SDL_INIT_AUDIO) == 0) return false;
+  if (unavailable_) return false;
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+    set_sound_library_chatter(verbose_);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return give_up("no audio");
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = beep_sample_rate;
   wanted.format = AUDIO_S16SYS;
@@ -49,9 +56,21 @@ bool Beeper::open_device() {
   wanted.callback = nullptr;
   SDL_AudioSpec obtained{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  // A device that fails once is not asked for again: each try can take a while.
-  if (device_ == 0) unavailable_ = true;
-  return device_ != 0;
+  if (device_ == 0) return give_up("no sound device");
+  if (verbose_ && !driver_told_) {
+    std::fprintf(stderr, "vgasprite: beeps through %s\n", SDL_GetCurrentAudioDriver());
+    driver_told_ = true;
+  }
+  return true;
+}
+
+// A device that fails once is not asked for again: each try can take a while.
+bool Beeper::give_up(const char* what) {
+  if (verbose_) {
+    std::fprintf(stderr, "vgasprite: %s, the beeps are silent: %s\n", what, SDL_GetError());
+  }
+  unavailable_ = true;
+  return false;
 }
 
 void Beeper::close_device() {

@@ -17,12 +17,16 @@ constexpr int beep_fade_milliseconds = 4;
 // starts and stops without a click.
 std::vector<std::int16_t> square_wave_beep(int sample_rate);
 
-// The device is opened for a beep and closed again a while after the last one, because
-// an open device keeps a thread of SDL's busy even while it plays nothing. Without an
-// audio subsystem or a sound card, beeps are silent.
+// Nothing of the sound starts before the first beep: a run without one never starts
+// SDL's audio subsystem (with a thread that wakes ten times a second to look for sound
+// cards) and never wakes the sound library. The subsystem then stays until SDL_Quit,
+// since stopping it waits for that thread; the device is opened for a beep and closed
+// again a while after the last one, because an open device keeps a thread of SDL's busy
+// even while it plays nothing. Where there is no sound card, the first beep finds out,
+// silently unless verbose, and beeps stay silent from then on.
 class Beeper {
  public:
-  Beeper();
+  explicit Beeper(bool verbose = false);
   ~Beeper();
   Beeper(const Beeper&) = delete;
   Beeper& operator=(const Beeper&) = delete;
@@ -35,10 +39,13 @@ class Beeper {
 
  private:
   bool open_device();
+  bool give_up(const char* what);
   void close_device();
 
+  bool verbose_;
   SDL_AudioDeviceID device_ = 0;
   bool unavailable_ = false;
+  bool driver_told_ = false;
   std::vector<std::int16_t> samples_;
   Uint64 silent_since_ = 0;
 };

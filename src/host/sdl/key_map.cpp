@@ -141,4 +141,8 @@ std::optional<platform::Keystroke> pc_keystroke(SDL_Scancode key, Uint16 modifie
   return platform::bios_keystroke(*position, shift_state(modifiers));
 }
 
+std::uint8_t pc_shift_flags(Uint16 modifiers) {
+  return platform::bios_shift_flags(shift_state(modifiers));
+}
+
 }  // namespace host::sdl

@@ -4,6 +4,7 @@
 
 #include <SDL_keyboard.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/keyboard.h"
@@ -15,5 +16,7 @@ namespace host::sdl {
 // Ctrl, Ctrl over Shift, as in the BIOS. Caps Lock changes letters only; Num Lock turns
 // the keypad's cursor keys into digits, and Shift turns them back.
 std::optional<platform::Keystroke> pc_keystroke(SDL_Scancode key, Uint16 modifiers);
+// The BIOS keyboard flags of the modifiers held.
+std::uint8_t pc_shift_flags(Uint16 modifiers);
 
 }  // namespace host::sdl

@@ -23,9 +23,11 @@
 
 #include "host/sdl/beeper.h"
 #include "host/sdl/button_timing.h"
+#include "host/sdl/chatter.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
+#include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -97,6 +99,7 @@ class WindowHost final : public platform::Host {
   void beep() override;
   void video_mode_changed(std::uint8_t mode) override;
   void pointer_warped(int x, int y) override;
+  std::uint64_t elapsed_microseconds() const override;
 
  private:
   // The clock: retraces fall on a fixed grid of frames from the host's start.
@@ -183,7 +186,8 @@ WindowHost::WindowHost(const WindowOptions& options)
       retrace_ticks_(ticks_per_second_ * retrace_seconds),
       pump_interval_ticks_(ticks_per_second_ * poll_pump_seconds),
       buttons_(static_cast<std::uint64_t>(ticks_per_second_ * shortest_button_state_seconds)),
-      captured_(options.capture) {
+      captured_(options.capture),
+      beeper_(options.verbose) {
   SDL_StopTextInput();
 }
 
@@ -330,6 +334,10 @@ void WindowHost::pointer_warped(int x, int y) {
   SDL_WarpMouseInWindow(window_, target.x, target.y);
 }
 
+std::uint64_t WindowHost::elapsed_microseconds() const {
+  return static_cast<std::uint64_t>(since(origin_) * 1e6 / ticks_per_second_);
+}
+
 // --- Input -----------------------------------------------------------------------------
 
 // Handles every waiting event; true when any of them reached the emulated PC.
@@ -350,6 +358,9 @@ bool WindowHost::handle_event(const SDL_Event& event) {
       return handle_window_event(event.window);
     case SDL_KEYDOWN:
       return handle_key(event.key);
+    case SDL_KEYUP:
+      platform::input::shift_flags_changed(pc_shift_flags(SDL_GetModState()));
+      return false;
     case SDL_MOUSEMOTION:
       if (captured_) {
         platform::input::pointer_moved_by(event.motion.xrel, event.motion.yrel);
@@ -398,6 +409,7 @@ bool WindowHost::handle_key(const SDL_KeyboardEvent& key) {
     if (key.repeat == 0) toggle_fullscreen();
     return false;
   }
+  platform::input::shift_flags_changed(pc_shift_flags(key.keysym.mod));
   const std::optional<platform::Keystroke> keystroke =
       pc_keystroke(key.keysym.scancode, key.keysym.mod);
   if (!keystroke) return false;
@@ -441,9 +453,12 @@ bool WindowHost::show_buttons() {
   return true;
 }
 
-// Closing the window ends the program at once, from whatever loop it is in.
+// Closing the window ends the program at once, from whatever loop it is in; so does a
+// stop signal.
 void WindowHost::end_if_closed() const {
   if (closed_) throw platform::ProgramExit{closing_status_};
+  if (const int signal_number = stop_signal())
+    throw platform::ProgramExit{stop_status(signal_number)};
 }
 
 // --- The window ------------------------------------------------------------------------
@@ -638,17 +653,26 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
 }  // namespace sdl
 
 int run_in_window(const WindowOptions& options) {
+  sdl::set_sdl_chatter(options.verbose);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The stop signals are ours (stop_signals.h), not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "vgasprite: no display: %s\n", SDL_GetError());
     return 1;
   }
-  // Without sound the beeps are silent; that is all.
-  SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (options.verbose) {
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    std::fprintf(stderr, "vgasprite: SDL %d.%d.%d, video driver %s\n", linked.major, linked.minor,
+                 linked.patch, SDL_GetCurrentVideoDriver());
+  }
+  // The sound starts with the first beep (see Beeper).
   int status = 0;
   {
     // The host keeps two copies of the screen; they live on the heap, not the stack.
     const auto window_host = std::make_unique<sdl::WindowHost>(options);
+    const StopSignals stop_signals;
     platform::set_host(window_host.get());
     try {
       status = program::run_program();

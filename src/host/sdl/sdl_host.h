@@ -10,6 +10,9 @@ struct WindowOptions {
   // Start with the mouse captured: the host pointer is grabbed and its motion reaches the
   // PC as mickeys, so the driver's speed applies. Ctrl+F10 switches either way.
   bool capture = false;
+  // Let SDL and the libraries under it print what they have to say, and tell which
+  // drivers the window and the sound use.
+  bool verbose = false;
 };
 
 // Runs the program in a window; returns its exit status.

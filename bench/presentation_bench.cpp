@@ -1,0 +1,149 @@
+// The window's presentation path, off-screen on SDL's dummy video driver: what the
+// window host does for each frame it shows. The screen is captured from the machine,
+// the picture is composed where it changed, the changed rectangles are scaled into the
+// window surface and handed to SDL. A full frame redraws everything (a new window, a
+// new size, full screen); a changed frame is the common case on the editor screen: the
+// pointer moved a few pixels and the shimmering mark took its next colour.
+#ifdef VGASPRITE_HAVE_SDL
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/state.h"
+#include "host/sdl/presentation.h"
+#include "host/sdl/screen_view.h"
+#include "installation.h"
+
+namespace {
+
+namespace sdl = host::sdl;
+
+// A window of the dummy driver at a scale, its surface and the host's pictures.
+class OffScreenWindow {
+ public:
+  explicit OffScreenWindow(int scale) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    window_ = SDL_CreateWindow("bench", 0, 0, sdl::scaled_width(scale),
+                               sdl::scaled_height(scale, sdl::Aspect::square), 0);
+    if (window_ == nullptr) return;
+    surface_ = SDL_GetWindowSurface(window_);
+    if (surface_ == nullptr) return;
+    layout_ = sdl::fit_layout(surface_->w, surface_->h, scale, sdl::Aspect::square);
+  }
+  ~OffScreenWindow() {
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  OffScreenWindow(const OffScreenWindow&) = delete;
+  OffScreenWindow& operator=(const OffScreenWindow&) = delete;
+
+  // The window host draws straight into surfaces of 32-bit xRGB.
+  bool usable() const {
+    return surface_ != nullptr && surface_->format->BytesPerPixel == 4 &&
+           surface_->format->Rmask == 0x00FF0000u;
+  }
+
+  // One frame as the host presents it; returns the number of changed rectangles.
+  std::size_t present(bool full_redraw) {
+    sdl::ScreenView& shown = views_[shown_view_];
+    sdl::ScreenView& current = views_[1 - shown_view_];
+    sdl::capture_screen(platform::machine(), current);
+    sdl::TileMask changed;
+    if (full_redraw) {
+      changed.mark_all();
+      sdl::compose_tiles(current, changed, *picture_);
+    } else {
+      changed = sdl::update_picture(shown, current, *picture_);
+    }
+    shown_view_ = 1 - shown_view_;
+    if (!changed.any()) return 0;
+    const std::vector<sdl::Rect> source_rects = sdl::rectangles_of(changed);
+    auto* pixels = static_cast<std::uint32_t*>(surface_->pixels);
+    for (const sdl::Rect& rect : source_rects) {
+      sdl::scale_rectangle(layout_, *picture_, rect, pixels, surface_->pitch / 4);
+    }
+    if (full_redraw) {
+      SDL_UpdateWindowSurface(window_);
+    } else {
+      std::vector<SDL_Rect> rects;
+      rects.reserve(source_rects.size());
+      for (const sdl::Rect& rect : source_rects) {
+        const sdl::Rect scaled = sdl::scaled_rectangle(layout_, rect);
+        rects.push_back(SDL_Rect{scaled.x, scaled.y, scaled.width, scaled.height});
+      }
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
+    return source_rects.size();
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  sdl::Layout layout_;
+  std::unique_ptr<sdl::ScreenView[]> views_ = std::make_unique<sdl::ScreenView[]>(2);
+  int shown_view_ = 0;
+  std::unique_ptr<sdl::Picture> picture_ = std::make_unique<sdl::Picture>();
+};
+
+// The editor screen a second after start-up, the pointer over the zoom area.
+void start_editor_screen() {
+  static bench_support::Installation installation;
+  host::Timeline timeline = bench_support::past_the_title();
+  timeline.move(60, 60).frames(70);
+  if (bench_support::run_program_headless(std::move(timeline)).status != 0) {
+    throw std::runtime_error("the program did not start");
+  }
+}
+
+void full_frame(benchmark::State& state) {
+  start_editor_screen();
+  OffScreenWindow window(static_cast<int>(state.range(0)));
+  if (!window.usable()) {
+    state.SkipWithError("no 32-bit window surface from SDL's dummy video driver");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(window.present(true));
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The pointer moves 3 pixels to and fro, and the mark's colour steps, every frame.
+void changed_frame(benchmark::State& state) {
+  start_editor_screen();
+  OffScreenWindow window(static_cast<int>(state.range(0)));
+  if (!window.usable()) {
+    state.SkipWithError("no 32-bit window surface from SDL's dummy video driver");
+    return;
+  }
+  platform::Machine& pc = platform::machine();
+  const int x = pc.mouse.x;
+  const std::size_t mark = static_cast<std::size_t>(core::highlight_color) * 3;
+  window.present(true);
+  std::size_t rectangles = 0;
+  std::int64_t frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    pc.mouse.x = x + (frame % 2 == 0 ? 0 : 6);
+    for (std::size_t i = 0; i < 3; ++i) {
+      pc.vga.dac[mark + i] = static_cast<std::uint8_t>((pc.vga.dac[mark + i] + 1) % 64);
+    }
+    rectangles += window.present(false);
+  }
+  state.counters["rectangles"] =
+      benchmark::Counter(static_cast<double>(rectangles), benchmark::Counter::kAvgIterations);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Scale 3 is the smallest default; 5 fills most of a 1080-line screen.
+BENCHMARK(full_frame)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(changed_frame)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#endif

@@ -1,0 +1,344 @@
+// The recovery file: when it is written and removed, what it holds, what start-up says
+// of it, and that no failure to write it stops the editor.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "core/storage.h"
+#include "files/object_file.h"
+#include "files/z4_image.h"
+#include "history/undo_fixture.h"
+#include "host/stop_signals.h"
+#include "platform/machine.h"
+#include "support/case_name.h"
+
+namespace {
+
+using history_testing::message_ms;
+using history_testing::UndoScript;
+using testing_support::cell;
+namespace spots = testing_support;
+
+constexpr const char* recovery = "RECOVER.Z4";
+
+// The buffer up to its terminator, the fields and the display palette without the
+// highlight color: what a Z4 file carries.
+struct Objects {
+  std::vector<std::uint8_t> records;
+  int count = 0;
+  int highlighted = 0;
+  int bytes_used = 0;
+  std::array<std::uint8_t, 768> palette{};
+
+  static Objects now() {
+    Objects objects;
+    const auto& buffer = core::storage().object_buffer;
+    const std::size_t t = static_cast<std::size_t>(
+        std::find(buffer.begin(), buffer.end(), core::buffer_terminator) - buffer.begin());
+    objects.records.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(t));
+    objects.count = core::state().object_count;
+    objects.highlighted = core::state().highlighted_object;
+    objects.bytes_used = core::state().bytes_used;
+    objects.palette = platform::machine().vga.dac;
+    history_testing::without_highlight(objects.palette.data());
+    return objects;
+  }
+  // What a Z4 file holds, read as LOAD takes it.
+  static Objects of_file(const std::vector<std::uint8_t>& file) {
+    Objects objects;
+    const std::size_t n = file.size();
+    objects.records.assign(file.begin(), file.end() - files::object_file_trailer);
+    objects.count = file[n - 774];
+    objects.highlighted = file[n - 773];
+    objects.bytes_used = file[n - 772] | (file[n - 771] << 8);
+    std::copy(file.end() - 768, file.end(), objects.palette.begin());
+    history_testing::without_highlight(objects.palette.data());
+    return objects;
+  }
+  bool operator==(const Objects&) const = default;
+};
+
+// Another palette on the display, as a preset or the palette editor leaves it.
+void show_other_palette() {
+  std::vector<std::uint8_t> palette(768);
+  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i % 61);
+  platform::set_palette_block(0, 256, palette.data());
+}
+
+class Recovery : public UndoScript {
+ protected:
+  bool exists(const char* name) const {
+    return files_testing::read_entry(harness.directory(), name).has_value();
+  }
+  std::vector<std::uint8_t> file(const char* name) const {
+    return files_testing::read_entry(harness.directory(), name)
+        .value_or(std::vector<std::uint8_t>{});
+  }
+  void expect_file_at_this_time(bool expected, const char* why) {
+    at_this_time([this, expected, why] { EXPECT_EQ(exists(recovery), expected) << why; });
+  }
+  void paint_and_put(int colour, int column) {
+    paint(colour, {cell(column, 0)});
+    put();
+  }
+};
+
+// Closing (the end of a headless run) leaves a copy that LOAD brings back in a new run,
+// which tells of it on the terminal and otherwise starts as always.
+TEST_F(Recovery, ClosingLeavesACopyThatLoadsBackTheObjectsAndThePalette) {
+  Objects left_behind;
+  std::vector<std::uint8_t> start_screen;
+  script().frames(3);
+  at_this_time([&] {
+    start_screen.assign(platform::video_memory(),
+                        platform::video_memory() + platform::screen_bytes);
+  });
+  paint_and_put(9, 0);
+  paint_and_put(12, 1);
+  at_this_time(show_other_palette);
+  pass_time(100);
+  at_this_time([&] { left_behind = Objects::now(); });
+  expect_file_at_this_time(false, "nothing is written before the interval");
+  run();
+  ASSERT_TRUE(exists(recovery));
+  const std::vector<std::uint8_t> copy = file(recovery);
+  ASSERT_TRUE(files::object_file_valid(copy));
+  EXPECT_EQ(Objects::of_file(copy), left_behind);
+
+  testing_support::Harness next;
+  next.write_file(recovery, copy);
+  std::vector<std::uint8_t> next_start_screen;
+  Objects loaded;
+  host::Timeline& again = next.script();
+  again.frames(3).call([&] {
+    next_start_screen.assign(platform::video_memory(),
+                             platform::video_memory() + platform::screen_bytes);
+  });
+  again.click(platform::button_left, spots::load_item.x, spots::load_item.y).ms(100);
+  again.type("RECOVER");
+  again.key("Enter");
+  again.ms(message_ms).call([&] { loaded = Objects::now(); }).end();
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(next.run(), 0);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told,
+            "vgasprite: RECOVER.Z4 holds 2 objects and a palette that were not saved; LOAD "
+            "brings them back.\n");
+  EXPECT_EQ(next_start_screen, start_screen) << "the screen starts as always";
+  EXPECT_EQ(loaded, left_behind);
+}
+
+TEST_F(Recovery, StartUpTellsOfACopyLoadCannotRead) {
+  harness.write_file(recovery, {0, 1, 2, 3});
+  script().frames(3);
+  ::testing::internal::CaptureStderr();
+  run();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "vgasprite: RECOVER.Z4 is here, but LOAD cannot read it.\n");
+  EXPECT_EQ(file(recovery), (std::vector<std::uint8_t>{0, 1, 2, 3})) << "left as it is";
+}
+
+// The interval runs in virtual time: a change is on the disk 30 seconds after it, not
+// before, and a change undone needs no copy.
+TEST_F(Recovery, AChangeIsCopiedThirtySecondsAfterItAndNotWhenUndone) {
+  script().frames(3);
+  paint_and_put(9, 0);
+  pass_time(29'000);
+  expect_file_at_this_time(false, "29 seconds after the PUT");
+  pass_time(2'000);
+  expect_file_at_this_time(true, "31 seconds after the PUT");
+  at_this_time([this] { EXPECT_EQ(Objects::of_file(file(recovery)), Objects::now()); });
+  run();
+}
+
+TEST_F(Recovery, AChangeUndoneNeedsNoCopy) {
+  script().frames(3);
+  put();
+  undo();
+  pass_time(31'000);
+  run();
+  EXPECT_FALSE(exists(recovery));
+}
+
+struct SaveCase {
+  const char* name;
+  const char* saved_as;
+  bool copy_stays;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SaveAndRecovery : public Recovery, public ::testing::WithParamInterface<SaveCase> {};
+
+// A successful SAVE removes the copy, and no new one comes while nothing changes; saved
+// as the recovery file itself, it is the copy.
+TEST_P(SaveAndRecovery, ASuccessfulSaveRemovesTheCopy) {
+  script().frames(3);
+  put();
+  pass_time(31'000);
+  expect_file_at_this_time(true, "the copy of the PUT");
+  save_as(GetParam().saved_as);
+  expect_file_at_this_time(GetParam().copy_stays, "after SAVE");
+  pass_time(31'000);
+  run();
+  EXPECT_EQ(exists(recovery), GetParam().copy_stays) << "after the way out";
+  EXPECT_TRUE(exists((std::string(GetParam().saved_as) + ".Z4").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SaveAndRecovery,
+                         ::testing::Values(SaveCase{"AnotherName", "MINE", false},
+                                           SaveCase{"TheRecoveryFile", "RECOVER", true}),
+                         testing_support::case_name<SaveCase>);
+
+TEST_F(Recovery, LeavingThroughExitKeepsTheCopy) {
+  script().frames(3);
+  put();
+  click(spots::exit_item);
+  script().type("y");
+  pass_time(500);
+  key("Enter");  // the exit picture
+  ASSERT_EQ(harness.run(), 0);
+  ASSERT_TRUE(exists(recovery));
+  EXPECT_EQ(Objects::of_file(file(recovery)).count, 1);
+}
+
+// SIGTERM, SIGHUP and SIGINT end the program at its next wait, and the copy holds the
+// state of the last command.
+struct SignalCase {
+  const char* name;
+  int number;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class StopSignal : public Recovery, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(StopSignal, EndsTheProgramAndLeavesTheCopy) {
+  const host::StopSignals stop_signals;
+  Objects last;
+  script().frames(3);
+  paint_and_put(9, 0);
+  paint(12, {cell(3, 3)});
+  put();
+  at_this_time([&] { last = Objects::now(); });
+  at_this_time([] { std::raise(GetParam().number); });
+  pass_time(10'000);
+  at_this_time([] { ADD_FAILURE() << "the program went on after the signal"; });
+  script().end();
+  EXPECT_EQ(harness.run(), host::stop_status(GetParam().number));
+  ASSERT_TRUE(exists(recovery));
+  EXPECT_EQ(Objects::of_file(file(recovery)), last);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
+                         ::testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hup", SIGHUP},
+                                           SignalCase{"Int", SIGINT}),
+                         testing_support::case_name<SignalCase>);
+
+// The command as a user runs it, ended by SIGKILL after 46 seconds of PUTs: the copy
+// holds at least what was done 30 seconds before.
+TEST_F(Recovery, ACrashLosesAtMostTheLastThirtySeconds) {
+  // A PUT every five seconds from the start, the crash a second after the ninth.
+  std::string text = "frames 3\n";
+  for (int k = 0; k < 9; ++k) text += "click left 215 35\nms 5000\n";
+  text += "ms 1000\ncrash\nframes 10\n";
+  harness.write_file("crash.script", std::vector<std::uint8_t>(text.begin(), text.end()));
+  const std::string command = "cd '" + harness.directory().string() +
+                              "' && exec '" VGASPRITE_BINARY
+                              "' --headless --script crash.script >/dev/null 2>&1";
+  const int result = std::system(command.c_str());
+  ASSERT_TRUE(WIFSIGNALED(result) && WTERMSIG(result) == SIGKILL)
+      << "ended by the crash, not by the end of the script";
+  ASSERT_TRUE(exists(recovery));
+  const std::vector<std::uint8_t> copy = file(recovery);
+  ASSERT_TRUE(files::object_file_valid(copy));
+  // The PUTs begun at 0, 5, 10 and 15 seconds were done by 16 seconds, 30 before the crash.
+  EXPECT_GE(Objects::of_file(copy).count, 4);
+  EXPECT_LT(Objects::of_file(copy).count, 9) << "the last PUTs came after the copy";
+}
+
+// A write that fails leaves one line on the terminal and the editor going; later tries
+// fail quietly until one succeeds.
+struct FailureCase {
+  const char* name;
+  void (*prevent)(const std::filesystem::path& directory);
+  void (*allow)(const std::filesystem::path& directory);
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+const FailureCase failure_cases[] = {
+    {"TheTemporaryNameIsTaken",
+     [](const std::filesystem::path& directory) {
+       std::filesystem::create_directory(directory / "RECOVER.$$$");
+     },
+     [](const std::filesystem::path& directory) {
+       std::filesystem::remove(directory / "RECOVER.$$$");
+     }},
+    // Files cannot grow beyond 1,000 bytes, as on a disk that is full.
+    {"TheDiskIsFull",
+     [](const std::filesystem::path&) {
+       std::signal(SIGXFSZ, SIG_IGN);
+       const rlimit small{1000, RLIM_INFINITY};
+       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+     },
+     [](const std::filesystem::path&) {
+       const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+       ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
+       std::signal(SIGXFSZ, SIG_DFL);
+     }},
+    {"TheDirectoryIsReadOnly",
+     [](const std::filesystem::path& directory) { chmod(directory.c_str(), 0555); },
+     [](const std::filesystem::path& directory) { chmod(directory.c_str(), 0755); }},
+};
+
+class WriteFailure : public Recovery, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WriteFailure, LeavesOneLineAndTheEditorRunning) {
+  if (std::string(GetParam().name) == "TheDirectoryIsReadOnly" && geteuid() == 0) {
+    GTEST_SKIP() << "a read-only directory does not stop root";
+  }
+  const std::filesystem::path directory = harness.directory();
+  script().frames(3);
+  at_this_time([&] { GetParam().prevent(directory); });
+  paint_and_put(9, 0);
+  pass_time(31'000);
+  paint_and_put(12, 1);
+  pass_time(31'000);
+  at_this_time([&] {
+    EXPECT_EQ(core::state().object_count, 2) << "the editor went on";
+    EXPECT_FALSE(exists(recovery));
+    GetParam().allow(directory);
+  });
+  paint_and_put(40, 2);
+  pass_time(31'000);
+  ::testing::internal::CaptureStderr();
+  run();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "vgasprite: cannot write RECOVER.Z4; the objects that were not saved are only in "
+            "memory.\n");
+  ASSERT_TRUE(exists(recovery)) << "once the way is free, the copy is written";
+  EXPECT_EQ(Objects::of_file(file(recovery)).count, 3);
+  EXPECT_FALSE(exists("RECOVER.$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, WriteFailure, ::testing::ValuesIn(failure_cases),
+                         testing_support::case_name<FailureCase>);
+
+}  // namespace
