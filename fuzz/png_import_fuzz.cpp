@@ -5,6 +5,12 @@
 // as many pixels as width x height, indices inside the palette. A sheet cut into
 // objects of any size holds no reserved value and makes a Z4 file that LOAD takes; a
 // picture makes a PCX file that F8 takes and a PCP stream that the exit screen shows.
+//
+// libpng refuses a chunk whose CRC is wrong before it looks inside, and a mutation
+// rarely keeps a CRC right; so every chunk's CRC is made right first, and the readers
+// see what the mutation did to the chunks themselves.
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -34,8 +40,27 @@ void check(bool condition, const char* what) {
 // A palette of its own for the RGB pictures, unlike any file's.
 tools::DacPalette some_palette() {
   tools::DacPalette palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i * 7 % 64);
+  for (std::size_t i = 0; i < palette.size(); ++i)
+    palette[i] = static_cast<std::uint8_t>(i * 7 % 64);
   return palette;
+}
+
+// Walks the chunks after the signature and writes each one's CRC anew, as far as the
+// lengths hold together.
+void fix_crcs(tools::Bytes& bytes) {
+  std::size_t at = 8;
+  while (at + 12 <= bytes.size()) {
+    const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) |
+                                 (std::uint32_t{bytes[at + 1]} << 16) |
+                                 (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    if (length > bytes.size() - at - 12) return;
+    const std::size_t end = at + 8 + length;
+    const auto crc =
+        static_cast<std::uint32_t>(crc32(0, bytes.data() + at + 4, static_cast<uInt>(length + 4)));
+    for (int k = 0; k < 4; ++k)
+      bytes[end + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(crc >> (24 - 8 * k));
+    at = end + 4;
+  }
 }
 
 void check_image(const tools::PngImage& image) {
@@ -61,13 +86,14 @@ void check_sheet(const tools::PngImage& image, const std::optional<tools::DacPal
     check(!image.indexed && !palette, "only a picture of too many colours of its own fails");
     return;
   }
-  check(sheet.pixels.size() == static_cast<std::size_t>(image.width) *
-                                   static_cast<std::size_t>(image.height),
+  check(sheet.pixels.size() ==
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height),
         "the sheet keeps every pixel");
   check(std::none_of(sheet.pixels.begin(), sheet.pixels.end(),
                      [](std::uint8_t v) { return v == 170 || v == 171; }),
         "no reserved value in the sheet");
-  check(std::all_of(sheet.palette.begin(), sheet.palette.end(), [](std::uint8_t v) { return v < 64; }),
+  check(std::all_of(sheet.palette.begin(), sheet.palette.end(),
+                    [](std::uint8_t v) { return v < 64; }),
         "6-bit palette");
   tools::ImportOptions options;
   options.size_index = size_index;
@@ -97,7 +123,8 @@ void check_pictures(const tools::Bytes& bytes) {
   } catch (const tools::Failure&) {
   }
   try {
-    const tools::DacPalette palette = tools::read_palette(bytes, tools::PaletteFormat::swatch, name);
+    const tools::DacPalette palette =
+        tools::read_palette(bytes, tools::PaletteFormat::swatch, name);
     check(std::all_of(palette.begin(), palette.end(), [](std::uint8_t v) { return v < 64; }),
           "6-bit swatch palette");
   } catch (const tools::Failure&) {
@@ -107,7 +134,8 @@ void check_pictures(const tools::Bytes& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const tools::Bytes bytes(data, data + size);
+  tools::Bytes bytes(data, data + size);
+  fix_crcs(bytes);
   tools::PngImage image;
   try {
     image = tools::decode_png(bytes, name);
