@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seed files of the fuzz targets for PNG import, the palette text formats and
-char.chr into fuzz/corpus/NAME/. Every file is made here from nothing: small pictures in
+"""Writes the seed files of the fuzz targets for PNG import, the palette text formats,
+char.chr and the command line's readers into fuzz/corpus/NAME/. Every file is made here from nothing: small pictures in
 each colour type and bit depth that libpng reads, palettes in each text format, fonts of
 the right length, a short one and a long one.
 
@@ -116,7 +116,18 @@ def font_seeds():
     write(t, "blank.chr", bytes(2048))
 
 
+def tool_reader_seeds():
+    """The seeds of the program's own readers, each behind the byte that picks its kind."""
+    t = "tool_readers_fuzz"
+    for kind, target in enumerate(["z4_loader_fuzz", "pcx_reader_fuzz", "pcp_decoder_fuzz"]):
+        folder = os.path.join(root, target)
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), "rb") as seed:
+                write(t, name, bytes([kind]) + seed.read())
+
+
 if __name__ == "__main__":
     png_seeds()
     palette_seeds()
     font_seeds()
+    tool_reader_seeds()
