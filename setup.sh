@@ -20,6 +20,8 @@ packages=(
   # The fuzz target is built with clang; its libFuzzer runtime is a package of its own.
   clang libclang-rt-14-dev
 )
+# Only the tests need these: they read our PCX files with ImageMagick as another program.
+test_packages=(imagemagick)
 
 usage() {
   echo "usage: $0 run [vgasprite options] | test" >&2
@@ -30,10 +32,14 @@ installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
+# Installs those of the packages named (all of the list above when none are) that are
+# missing.
 install_missing_packages() {
   local missing=()
   local package
-  for package in "${packages[@]}"; do
+  local wanted=("$@")
+  [ "${#wanted[@]}" -gt 0 ] || wanted=("${packages[@]}")
+  for package in "${wanted[@]}"; do
     installed "$package" || missing+=("$package")
   done
   if [ "${#missing[@]}" -eq 0 ]; then
@@ -77,7 +83,7 @@ case "$command" in
     ;;
   test)
     [ "$#" -eq 0 ] || usage
-    install_missing_packages
+    install_missing_packages "${packages[@]}" "${test_packages[@]}"
     run_tests
     ;;
   *)

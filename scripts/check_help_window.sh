@@ -51,6 +51,7 @@ cp "$build/dorn.pcp" "$work/"
 # The help at the first lines 0..5, as the headless program draws it.
 pages=5
 {
+  echo "key Enter"  # closes the title picture
   echo "frames 5"
   echo "key F1"
   echo "frames 3"
@@ -107,9 +108,11 @@ expect() {
   fi
 }
 
-# Without a window manager the keyboard follows the pointer.
+# Without a window manager the keyboard follows the pointer. A key closes the title.
 xdotool mousemove --window "$window" 480 300
-sleep 2
+sleep 1
+xdotool key Return
+sleep 1
 xdotool key F1
 sleep 1
 expect "opened" 0

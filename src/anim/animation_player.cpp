@@ -11,7 +11,6 @@
 #include "core/pointer.h"
 #include "core/screen.h"
 #include "core/state.h"
-#include "core/storage.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
 
@@ -290,7 +289,7 @@ void run_animation() {
 void open_player() {
   platform::screen_refresh(platform::Refresh::off);
   platform::mouse_hide();
-  std::memcpy(core::storage().screen_save.data(), platform::video_memory(), platform::screen_bytes);
+  core::save_whole_screen();
   core::fill_screen(0);
   draw_player_screen();
   animation.range_end = core::state().object_count;
@@ -333,7 +332,7 @@ void leave_player() {
   platform::mouse_show();
   platform::screen_refresh(platform::Refresh::off);
   platform::mouse_hide();
-  std::memcpy(platform::video_memory(), core::storage().screen_save.data(), platform::screen_bytes);
+  core::restore_whole_screen();
   platform::mouse_show();
   platform::screen_refresh(platform::Refresh::on);
 }

@@ -253,6 +253,14 @@ void restore_screen_from_dialog_buffer() {
   platform::mouse_show();
 }
 
+void save_whole_screen() {
+  std::memcpy(storage().screen_save.data(), platform::video_memory(), platform::screen_bytes);
+}
+
+void restore_whole_screen() {
+  std::memcpy(platform::video_memory(), storage().screen_save.data(), platform::screen_bytes);
+}
+
 void draw_editor_screen() {
   platform::screen_refresh(platform::Refresh::off);
   fill_screen(frame_color);

@@ -32,6 +32,10 @@ void fill_zoom_area(int width, int height, int row_step);
 void clear_zoom_area();
 void save_screen_to_dialog_buffer();
 void restore_screen_from_dialog_buffer();
+// The whole screen into the screen save area and back, for the screens that stand over
+// the editor screen; the pointer must be hidden meanwhile.
+void save_whole_screen();
+void restore_whole_screen();
 
 // Draws the whole editor screen as start-up does, with the screen refresh off.
 void draw_editor_screen();

@@ -247,7 +247,7 @@ PcxName enter_pcx_name() {
 void export_pcx() {
   platform::mouse_hide();
   platform::screen_refresh(platform::Refresh::off);
-  std::memcpy(core::storage().screen_save.data(), platform::video_memory(), platform::screen_bytes);
+  core::save_whole_screen();
   std::fill_n(platform::video_memory(), platform::screen_bytes, core::frame_color);
   platform::screen_refresh(platform::Refresh::on);
 
@@ -256,7 +256,7 @@ void export_pcx() {
 
   platform::read_key();
   platform::screen_refresh(platform::Refresh::off);
-  std::memcpy(platform::video_memory(), core::storage().screen_save.data(), platform::screen_bytes);
+  core::restore_whole_screen();
   platform::screen_refresh(platform::Refresh::on);
   platform::mouse_show();
 }

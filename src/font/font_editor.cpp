@@ -234,8 +234,7 @@ void handle_mouse() {
 
 void open_screen() {
   platform::mouse_hide();
-  std::copy_n(platform::video_memory(), platform::screen_bytes,
-              core::storage().screen_save.begin());
+  core::save_whole_screen();
   platform::screen_refresh(platform::Refresh::off);
   core::fill_screen(0);
   draw_screen();
@@ -246,8 +245,7 @@ void open_screen() {
 void close_screen() {
   platform::screen_refresh(platform::Refresh::off);
   platform::mouse_hide();
-  std::copy_n(core::storage().screen_save.begin(), platform::screen_bytes,
-              platform::video_memory());
+  core::restore_whole_screen();
   platform::mouse_show();
   platform::screen_refresh(platform::Refresh::on);
   install_font_table();

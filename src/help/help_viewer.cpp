@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "core/screen.h"
-#include "core/storage.h"
 #include "data/help_text.h"
 #include "platform/platform.h"
 #include "platform/scan_codes.h"
@@ -147,8 +146,7 @@ Outcome serve_one_step() {
 void open_screen() {
   platform::screen_refresh(platform::Refresh::off);
   platform::mouse_hide();
-  std::copy_n(platform::video_memory(), platform::screen_bytes,
-              core::storage().screen_save.begin());
+  core::save_whole_screen();
   core::fill_screen(0);
   draw_page();
   platform::screen_refresh(platform::Refresh::on);
@@ -156,8 +154,7 @@ void open_screen() {
 
 void close_screen() {
   platform::screen_refresh(platform::Refresh::off);
-  std::copy_n(core::storage().screen_save.begin(), platform::screen_bytes,
-              platform::video_memory());
+  core::restore_whole_screen();
   platform::mouse_show();
   platform::screen_refresh(platform::Refresh::on);
 }

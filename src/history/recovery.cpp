@@ -40,6 +40,8 @@ std::string objects_text(int count) {
   return objects + " and a palette that were not saved; LOAD brings them back";
 }
 
+}  // namespace
+
 void report_found_copy() {
   const std::optional<platform::FileHandle> file =
       platform::file_open(recovery_file_name, platform::Access::read);
@@ -56,6 +58,8 @@ void report_found_copy() {
   tell(std::string(recovery_file_name) + " holds " +
        objects_text(bytes[bytes.size() - files::object_file_trailer + 1]) + ".");
 }
+
+namespace {
 
 // A SAVE leaves the objects in a file of their own: the copy goes, unless that file is
 // the recovery file itself. A LOAD of the recovery file finds the copy there.
@@ -121,7 +125,6 @@ void start_recovery() {
   recovery_state.seen_generation = committed_generation();
   recovery_state.current = object_file_of(committed_state());
   recovery_state.matched = recovery_state.current;
-  report_found_copy();
 }
 
 void tend_recovery(std::uint32_t now_ticks) {

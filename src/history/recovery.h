@@ -21,8 +21,10 @@ constexpr std::string_view recovery_temporary_name = "RECOVER.$$$";
 constexpr std::uint32_t recovery_interval_ticks =
     static_cast<std::uint32_t>(30 * platform::ticks_per_second);
 
-// After start_history: the state on record needs no copy. A RECOVER.Z4 that is there
+// At start-up, before the title picture waits for a key: a RECOVER.Z4 that is there
 // already is told of in one line on the terminal; it is left as it is.
+void report_found_copy();
+// After start_history: the state on record needs no copy.
 void start_recovery();
 // At every command boundary: notes a new state on record and a SAVE or LOAD, and writes
 // the copy once a change has waited for the interval.

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/screen.h"
 #include "core/storage.h"
 #include "palette/editor_screen.h"
 #include "palette/palette_file.h"
@@ -236,8 +237,7 @@ void handle_mouse() {
 void open_screen() {
   platform::screen_refresh(platform::Refresh::off);
   platform::mouse_hide();
-  std::copy_n(platform::video_memory(), platform::screen_bytes,
-              core::storage().screen_save.begin());
+  core::save_whole_screen();
   // COPY COLOR still armed from the last time shows so, or the next click on the strip
   // would overwrite a colour without warning.
   draw_palette_editor_screen(editor_state.strip_origin, editor_state.copy_armed != 0,
@@ -250,8 +250,7 @@ void open_screen() {
 void close_screen() {
   platform::screen_refresh(platform::Refresh::off);
   platform::mouse_hide();
-  std::copy_n(core::storage().screen_save.begin(), platform::screen_bytes,
-              platform::video_memory());
+  core::restore_whole_screen();
   platform::mouse_show();
   platform::screen_refresh(platform::Refresh::on);
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/screen.h"
 #include "core/storage.h"
 #include "data/title_picture.h"
 #include "platform/platform.h"
@@ -79,16 +80,15 @@ void pulse_until_key_or_button() {
 }  // namespace
 
 void show_title() {
-  auto& screen_save = core::storage().screen_save;
   platform::mouse_hide();
-  std::copy_n(platform::video_memory(), platform::screen_bytes, screen_save.begin());
+  core::save_whole_screen();
   set_title_palette();
   decode_title_rows();
   draw_region(title_region);
   platform::mouse_show();
   pulse_until_key_or_button();
   platform::mouse_hide();
-  std::copy_n(screen_save.begin(), platform::screen_bytes, platform::video_memory());
+  core::restore_whole_screen();
   draw_region(hint_region);
   platform::mouse_show();
   platform::set_palette_block(0, 256, core::storage().palette.data());

@@ -204,6 +204,7 @@ void start_up() {
 int run_program() {
   try {
     reset_program();
+    history::report_found_copy();
     start_up();
     start_safety_nets();
     main_loop();

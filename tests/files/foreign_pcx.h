@@ -3,6 +3,7 @@
 // libraries, and a reader that decodes scan line by scan line as the strict ones do.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,14 @@ struct ForeignPcx {
   bool pairs_as_two_bytes = false;
   bool palette_at_end = true;
 };
+
+// A PCX file's palette of 8 bits a value as the VGA's 6 bits take it.
+inline Palette8 divided_by_4(const Palette8& palette) {
+  Palette8 out{};
+  std::transform(palette.begin(), palette.end(), out.begin(),
+                 [](std::uint8_t v) { return static_cast<std::uint8_t>(v >> 2); });
+  return out;
+}
 
 inline void put_word(Bytes& out, std::size_t at, std::uint16_t value) {
   out[at] = static_cast<std::uint8_t>(value & 0xFF);

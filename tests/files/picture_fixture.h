@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer/fixture.h"
 #include "core/sizes.h"
 #include "core/state.h"
 #include "core/storage.h"
@@ -26,19 +27,15 @@ namespace files_testing {
 // operations would leave them.
 inline void store_objects(int count, int size_index,
                           const std::function<std::uint8_t(int)>& colour_of) {
-  auto& buffer = core::storage().object_buffer;
-  buffer.fill(0);
+  core::storage().object_buffer.fill(0);
   const core::ObjectSize size = core::object_size(size_index);
-  std::size_t at = 1;
+  std::vector<buffer_testing::Object> objects;
   for (int k = 0; k < count; ++k) {
-    buffer[at++] = core::object_separator;
-    buffer[at++] = static_cast<std::uint8_t>(size_index);
-    for (int i = 0; i < size.width * size.height; ++i) buffer[at++] = colour_of(k);
+    objects.push_back(
+        {size_index, std::vector<std::uint8_t>(static_cast<std::size_t>(size.width * size.height),
+                                               colour_of(k))});
   }
-  buffer[at] = core::buffer_terminator;
-  core::state().object_count = static_cast<std::uint8_t>(count);
-  core::set_bytes_used(static_cast<std::uint16_t>(at - 1));
-  core::state().highlighted_object = 0;
+  buffer_testing::store_objects(objects, 0);
 }
 
 // The pixels of record k of the object buffer, row by row.

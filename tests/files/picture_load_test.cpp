@@ -22,6 +22,7 @@
 namespace {
 
 using files_testing::Bytes;
+using files_testing::divided_by_4;
 using files_testing::ForeignPcx;
 using files_testing::Palette8;
 using testing_support::text_shows;
@@ -45,13 +46,6 @@ Palette8 picture_palette() {
     palette[k * 3 + 2] = static_cast<std::uint8_t>(255 - k);
   }
   return palette;
-}
-
-Palette8 divided_by_4(const Palette8& palette) {
-  Palette8 out{};
-  std::transform(palette.begin(), palette.end(), out.begin(),
-                 [](std::uint8_t v) { return static_cast<std::uint8_t>(v >> 2); });
-  return out;
 }
 
 // The display's registers hold the palette; entry 170 steps on every pass of the main

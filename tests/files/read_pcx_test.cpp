@@ -20,6 +20,7 @@ namespace {
 
 using files::ReadPcx;
 using files_testing::Bytes;
+using files_testing::divided_by_4;
 using files_testing::Palette8;
 
 constexpr std::uint8_t untouched = 0xEE;
@@ -40,13 +41,6 @@ Palette8 bright_palette() {
     palette[i] = static_cast<std::uint8_t>(((i * 37) & 0xFC) | 3);
   }
   return palette;
-}
-
-Palette8 divided_by_4(const Palette8& palette) {
-  Palette8 out{};
-  std::transform(palette.begin(), palette.end(), out.begin(),
-                 [](std::uint8_t v) { return static_cast<std::uint8_t>(v >> 2); });
-  return out;
 }
 
 class ReadPcxTest : public ::testing::Test {

@@ -148,6 +148,22 @@ TEST_F(Recovery, StartUpTellsOfACopyLoadCannotRead) {
   EXPECT_EQ(file(recovery), (std::vector<std::uint8_t>{0, 1, 2, 3})) << "left as it is";
 }
 
+// The line comes at once, not when a key has closed the title picture.
+TEST(RecoveryAtStartUp, IsToldWhileTheTitleStillStands) {
+  testing_support::Harness harness(testing_support::Harness::Title::keep);
+  harness.write_file(recovery, files_testing::z4_file({{2, 61}}));
+  std::string told_before_a_key;
+  harness.script().frames(3).call(
+      [&] { told_before_a_key = ::testing::internal::GetCapturedStderr(); });
+  ASSERT_TRUE(harness.script().key("Enter"));
+  harness.script().frames(3).end();
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(told_before_a_key,
+            "vgasprite: RECOVER.Z4 holds 1 object and a palette that were not saved; LOAD "
+            "brings them back.\n");
+}
+
 // The interval runs in virtual time: a change is on the disk 30 seconds after it, not
 // before, and a change undone needs no copy.
 TEST_F(Recovery, AChangeIsCopiedThirtySecondsAfterItAndNotWhenUndone) {

@@ -17,6 +17,7 @@
 #include "host/sdl/sdl_host.h"
 #include "host/stop_signals.h"
 #include "platform/machine.h"
+#include "support/case_name.h"
 #include "support/editor_screen.h"
 #include "support/harness.h"
 
@@ -109,9 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, WindowRecovery,
                                                    0},
                                            EndCase{"Sigterm", [] { kill(getpid(), SIGTERM); },
                                                    host::stop_status(SIGTERM)}),
-                         [](const ::testing::TestParamInfo<EndCase>& instance) {
-                           return std::string(instance.param.name);
-                         });
+                         testing_support::case_name<EndCase>);
 
 }  // namespace
 

@@ -26,6 +26,7 @@
 #include "support/editor_screen.h"
 #include "support/golden.h"
 #include "support/harness.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -130,13 +131,12 @@ TEST(TitleFile, RegionsHoldWhatTheTitleShows) {
 }
 
 TEST(TitleFile, TheToolStillMakesTheseBytes) {
-  const std::filesystem::path out =
-      std::filesystem::temp_directory_path() / ("vgasprite-title-" + std::to_string(getpid()));
+  const testing_support::TemporaryDirectory directory("vgasprite-title");
+  const std::filesystem::path out = directory.path() / "title.pcx";
   const std::string command = "'" VGASPRITE_PACK "' title-picture '" + out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream file(out, std::ios::binary);
   const Bytes made{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  std::filesystem::remove(out);
   EXPECT_TRUE(
       std::equal(made.begin(), made.end(), data::title_picture.begin(), data::title_picture.end()))
       << "run `ninja title_table` after changing the artwork";

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temporary_directory.h"
+
 namespace tools_testing {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -26,19 +28,7 @@ struct ToolRun {
 
 class ToolDirectory {
  public:
-  ToolDirectory() {
-    char name[] = "/tmp/vgasprite-tools-XXXXXX";
-    if (::mkdtemp(name) == nullptr) throw std::runtime_error("cannot make a directory");
-    directory_ = name;
-  }
-  ~ToolDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(directory_, error);
-  }
-  ToolDirectory(const ToolDirectory&) = delete;
-  ToolDirectory& operator=(const ToolDirectory&) = delete;
-
-  std::filesystem::path path(const std::string& name) const { return directory_ / name; }
+  std::filesystem::path path(const std::string& name) const { return directory_.path() / name; }
 
   void write(const std::string& name, const Bytes& bytes) const {
     std::ofstream out(path(name), std::ios::binary);
@@ -60,7 +50,7 @@ class ToolDirectory {
   // Every name in the directory, the command's own output files left aside.
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory_.path())) {
       const std::string name = entry.path().filename().string();
       if (name != ".stdout" && name != ".stderr") found.push_back(name);
     }
@@ -70,8 +60,8 @@ class ToolDirectory {
   // vgasprite with the words, run in the directory (words are not quoted: keep them
   // free of blanks and quotes).
   ToolRun run(const std::string& words) const {
-    const std::string command = "cd '" + directory_.string() + "' && '" VGASPRITE_BINARY "' " +
-                                words + " >.stdout 2>.stderr";
+    const std::string command = "cd '" + directory_.path().string() +
+                                "' && '" VGASPRITE_BINARY "' " + words + " >.stdout 2>.stderr";
     const int raw = std::system(command.c_str());
     ToolRun result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -83,7 +73,7 @@ class ToolDirectory {
   }
 
  private:
-  std::filesystem::path directory_;
+  testing_support::TemporaryDirectory directory_{"vgasprite-tools"};
 };
 
 }  // namespace tools_testing
