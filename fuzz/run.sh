@@ -76,13 +76,15 @@ done
 ninja -C "$build" "${targets[@]}" exit_picture
 
 # The longest input worth trying: a Z4 file of the whole buffer, a PCX file longer than
-# any 320 x 200 picture, a PCP stream longer than the work area holds.
+# any 320 x 200 picture, a PCP stream longer than the work area holds; the command
+# line's readers take any of the three behind the byte that picks the kind.
 max_len() {
   case "$1" in
     z4_loader_fuzz) echo 43000 ;;
     pcx_reader_fuzz) echo 140000 ;;
     pcp_decoder_fuzz) echo 66000 ;;
     palette_file_fuzz) echo 2048 ;;
+    tool_readers_fuzz) echo 140001 ;;
     *) echo 8192 ;;
   esac
 }

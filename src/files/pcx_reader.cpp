@@ -2,7 +2,13 @@
 #include "files/pcx_reader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/platform.h"
 
@@ -11,36 +17,111 @@ namespace files {
 namespace {
 
 constexpr std::uint8_t first_count_byte = 193;
+// The decoder's fast loop: the bytes it looks at together, and the pixels that a code
+// writes at once.
+constexpr std::size_t window = 16;
+constexpr std::size_t block = 16;
+
+// Bit k set when in[k], k < 16, is a count byte.
+std::uint32_t count_bytes(const std::uint8_t* in) {
+#if defined(__SSE2__)
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i counts = _mm_cmpeq_epi8(
+      _mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(first_count_byte))), bytes);
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(counts));
+#else
+  std::uint32_t counts = 0;
+  for (std::size_t k = 0; k < window; ++k) {
+    counts |= static_cast<std::uint32_t>(in[k] >= first_count_byte) << k;
+  }
+  return counts;
+#endif
+}
 constexpr std::size_t reader_buffer_bytes = 1000;
 // Header and palette: a file shorter than this holds neither completely.
 constexpr std::uint32_t header_and_palette = pcx_header_bytes + pcx_palette_bytes;
 
-// Takes the bytes one at a time; a count waits for its value. Pixels go to the
-// destination when there is one, up to the limit; beyond it they are only noted.
+// Takes the bytes in blocks of any length; a count at the end of one block takes the
+// first byte of the next as its value. Pixels go to the destination when there is one,
+// up to the limit; beyond it they are only noted.
 class RunDecoder {
  public:
   explicit RunDecoder(std::uint8_t* destination) : destination_(destination) {}
 
-  // False once the picture is full: further bytes can only ask for more than it holds.
-  bool feed(std::uint8_t byte) {
-    if (count_ == 0 && byte >= first_count_byte) {
-      count_ = byte - 192;
-      return !full();
-    }
-    write(byte, count_ == 0 ? 1 : count_);
-    count_ = 0;
-    return !full();
+  // Returns how many of the bytes it took: all of them, or those up to the one that
+  // filled the picture, since further bytes can only ask for more than it holds.
+  std::size_t feed(std::span<const std::uint8_t> bytes) {
+    return destination_ != nullptr ? feed<true>(bytes) : feed<false>(bytes);
   }
 
+  bool full() const { return pixels_ == pcx_pixel_count; }
   PcxDecoding result() const { return {pixels_, overran_}; }
 
  private:
-  bool full() const { return pixels_ == pcx_pixel_count; }
+  template <bool store>
+  std::size_t feed(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* in = bytes.data();
+    const std::uint8_t* const end = in + bytes.size();
+    if (count_ != 0 && in != end && !full()) {
+      write<store>(*in++, count_);
+      count_ = 0;
+    }
+    std::size_t pixels = pixels_;
+    // Far from the ends of the bytes and of the picture, the codes go eight at a time:
+    // eight codes take at most the 16 bytes of a window, and which of those are counts
+    // is found for the whole window at once, so the walk from code to code waits on no
+    // load and no branch. Each code writes a block of its value, longer than most runs:
+    // the pixels of the block beyond the run are written again by the codes that
+    // follow, since the 32 bytes or more behind a code give at least 16 pixels (a code
+    // takes one byte or two) or fill the picture. No run reaches the end of the picture
+    // here.
+    constexpr std::ptrdiff_t ahead = window + 2 * block + 2;
+    constexpr std::size_t codes = window / 2;
+    constexpr std::size_t last_start = pcx_pixel_count - codes * pcx_longest_run;
+    while (end - in >= ahead && pixels < last_start) {
+      const std::uint32_t counts = count_bytes(in);
+      std::size_t at = 0;
+      for (std::size_t k = 0; k < codes; ++k) {
+        const std::size_t run = (counts >> at) & 1u;
+        const std::uint8_t value = in[at + run];
+        // 1 for a pixel, the count for a run: a mask rather than a branch, which the
+        // mix of kinds in a busy picture would mispredict.
+        const std::size_t times =
+            1u + ((std::size_t{in[at]} - first_count_byte) & (std::size_t{0} - run));
+        if constexpr (store) {
+          std::memset(destination_ + pixels, value, block);
+          if (times > block) std::memset(destination_ + pixels + block, value, times - block);
+        }
+        pixels += times;
+        at += 1 + run;
+      }
+      in += at;
+    }
+    // The rest exactly, a code at a time.
+    while (in != end && pixels != pcx_pixel_count) {
+      const std::uint8_t byte = *in++;
+      if (byte < first_count_byte) {
+        if constexpr (store) destination_[pixels] = byte;
+        ++pixels;
+        continue;
+      }
+      if (in == end) {
+        count_ = byte - 192u;
+        break;
+      }
+      pixels_ = pixels;
+      write<store>(*in++, byte - 192u);
+      pixels = pixels_;
+    }
+    pixels_ = pixels;
+    return static_cast<std::size_t>(in - bytes.data());
+  }
 
+  template <bool store>
   void write(std::uint8_t value, std::size_t times) {
     const std::size_t fitting = std::min(times, pcx_pixel_count - pixels_);
     if (fitting < times) overran_ = true;
-    if (destination_ != nullptr) std::fill_n(destination_ + pixels_, fitting, value);
+    if constexpr (store) std::memset(destination_ + pixels_, value, fitting);
     pixels_ += fitting;
   }
 
@@ -52,17 +133,15 @@ class RunDecoder {
 
 PcxDecoding decode(std::span<const std::uint8_t> data, std::uint8_t* destination) {
   RunDecoder decoder(destination);
-  for (std::size_t i = 0; i < data.size(); ++i) {
-    if (!decoder.feed(data[i])) {
-      // The picture is full: what follows overruns it unless it is a lone count byte,
-      // which yields nothing without its value.
-      PcxDecoding result = decoder.result();
-      const std::size_t rest = data.size() - i - 1;
-      if (rest >= 2 || (rest == 1 && data[i + 1] < first_count_byte)) result.overran = true;
-      return result;
-    }
+  const std::size_t taken = decoder.feed(data);
+  PcxDecoding result = decoder.result();
+  // The picture is full: what follows overruns it unless it is a lone count byte,
+  // which yields nothing without its value.
+  const std::size_t rest = data.size() - taken;
+  if (decoder.full() && (rest >= 2 || (rest == 1 && data[taken] < first_count_byte))) {
+    result.overran = true;
   }
-  return decoder.result();
+  return result;
 }
 
 std::uint16_t word_at(std::span<const std::uint8_t> bytes, std::size_t offset) {
@@ -80,40 +159,48 @@ bool is_320x200x256(std::span<const std::uint8_t> header) {
          y_max - y_min + 1 == pcx_height && word_at(header, 66) == pcx_width;
 }
 
-// The reading state of read_pcx: the file, the image bytes still to take, and the
-// reader buffer with what is left in it.
+// Everything the check of a file looks at but the image data.
+PcxProblem check_pcx_layout(std::span<const std::uint8_t> file) {
+  if (file.size() < pcx_header_bytes) return PcxProblem::not_pcx;
+  if (file[0] != 10 || !known_version(file[1]) || file[2] != 1) return PcxProblem::not_pcx;
+  if (!is_320x200x256(file.first(pcx_header_bytes))) return PcxProblem::not_320x200;
+  if (file.size() > pcx_largest_file) return PcxProblem::damaged;
+  if (file.size() < pcx_header_bytes + 1 + pcx_palette_bytes ||
+      file[file.size() - pcx_palette_bytes - 1] != pcx_palette_mark) {
+    return PcxProblem::no_palette;
+  }
+  return PcxProblem::none;
+}
+
+// Image data that gives exactly the 64,000 pixels.
+bool whole_picture(const PcxDecoding& decoding) {
+  return !decoding.overran && decoding.pixels == pcx_pixel_count;
+}
+
+// The reading state of read_pcx: the file, the bytes of image data and the mark behind
+// it, and the reader buffer.
 struct ReaderState {
   platform::FileHandle handle = 0;
   std::uint32_t remaining = 0;
   std::array<std::uint8_t, reader_buffer_bytes> buffer{};
-  std::size_t fill = 0;
-  std::size_t position = 0;
 };
 ReaderState reader;
 
-// The next image byte; nothing at the end of the image data (the byte that brings the
-// count to 0 is the mark before the palette and is dropped) or when a read gives none.
-std::optional<std::uint8_t> fetch() {
-  if (reader.remaining == 0) return std::nullopt;
-  if (reader.position == reader.fill) {
-    const std::optional<std::uint32_t> count =
-        platform::file_read(reader.handle, reader.buffer.data(), reader_buffer_bytes);
-    if (!count || *count == 0) return std::nullopt;
-    reader.fill = *count;
-    reader.position = 0;
-  }
-  const std::uint8_t byte = reader.buffer[reader.position++];
-  if (--reader.remaining == 0) return std::nullopt;
-  return byte;
-}
-
+// The image data through the reader buffer, a buffer at a time, until the picture is
+// full, the data ends or a read gives nothing. The last byte, the mark before the
+// palette, is read but not decoded.
 void read_image(PcxPixelArea destination) {
   platform::file_seek(reader.handle, static_cast<std::int32_t>(pcx_header_bytes),
                       platform::SeekFrom::start);
-  reader.fill = 0;
-  reader.position = 0;
   RunDecoder decoder(destination.data());
-  for (std::optional<std::uint8_t> byte = fetch(); byte && decoder.feed(*byte); byte = fetch()) {
+  while (reader.remaining > 0 && !decoder.full()) {
+    const std::optional<std::uint32_t> count =
+        platform::file_read(reader.handle, reader.buffer.data(), reader_buffer_bytes);
+    if (!count || *count == 0) return;
+    const std::uint32_t taken = std::min(*count, reader.remaining);
+    const std::uint32_t image = std::min(taken, reader.remaining - 1);
+    decoder.feed(std::span<const std::uint8_t>(reader.buffer.data(), image));
+    reader.remaining -= taken;
   }
 }
 
@@ -145,17 +232,10 @@ PcxDecoding count_pcx_pixels(std::span<const std::uint8_t> data) {
 }
 
 PcxProblem check_pcx_file(std::span<const std::uint8_t> file) {
-  if (file.size() < pcx_header_bytes) return PcxProblem::not_pcx;
-  if (file[0] != 10 || !known_version(file[1]) || file[2] != 1) return PcxProblem::not_pcx;
-  if (!is_320x200x256(file.first(pcx_header_bytes))) return PcxProblem::not_320x200;
-  if (file.size() > pcx_largest_file) return PcxProblem::damaged;
-  if (file.size() < pcx_header_bytes + 1 + pcx_palette_bytes ||
-      file[file.size() - pcx_palette_bytes - 1] != pcx_palette_mark) {
-    return PcxProblem::no_palette;
-  }
-  const PcxDecoding decoding = count_pcx_pixels(pcx_image_data(file));
-  if (decoding.overran || decoding.pixels != pcx_pixel_count) return PcxProblem::damaged;
-  return PcxProblem::none;
+  const PcxProblem problem = check_pcx_layout(file);
+  if (problem != PcxProblem::none) return problem;
+  return whole_picture(count_pcx_pixels(pcx_image_data(file))) ? PcxProblem::none
+                                                               : PcxProblem::damaged;
 }
 
 std::span<const std::uint8_t> pcx_image_data(std::span<const std::uint8_t> file) {
@@ -168,9 +248,13 @@ std::span<const std::uint8_t, pcx_palette_bytes> pcx_file_palette(
 }
 
 PcxProblem decode_pcx_file(std::span<const std::uint8_t> file, PcxPicture& picture) {
-  const PcxProblem problem = check_pcx_file(file);
+  const PcxProblem problem = check_pcx_layout(file);
   if (problem != PcxProblem::none) return problem;
-  decode_pcx_image(pcx_image_data(file), picture.pixels);
+  // One pass over the image data, into a picture of its own that becomes the caller's
+  // only when it is whole.
+  const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(pcx_pixel_count);
+  if (!whole_picture(decode(pcx_image_data(file), pixels.get()))) return PcxProblem::damaged;
+  std::copy_n(pixels.get(), pcx_pixel_count, picture.pixels.begin());
   const auto palette = pcx_file_palette(file);
   std::copy(palette.begin(), palette.end(), picture.palette.begin());
   return PcxProblem::none;

@@ -2,6 +2,8 @@
 #include "pictures/pcp.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 #include "platform/platform.h"
@@ -30,8 +32,9 @@ std::uint32_t peek(std::span<const std::uint8_t> area, std::size_t position) {
   const std::size_t byte = position / 8;
   std::uint32_t word = 0;
   if (byte + 4 <= area.size()) {
-    word = (std::uint32_t{area[byte]} << 24) | (std::uint32_t{area[byte + 1]} << 16) |
-           (std::uint32_t{area[byte + 2]} << 8) | std::uint32_t{area[byte + 3]};
+    // One load of the four bytes, most significant first.
+    std::memcpy(&word, area.data() + byte, sizeof word);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap32(word);
   } else {
     for (std::size_t i = 0; i < 4; ++i) {
       word = (word << 8) | (byte + i < area.size() ? area[byte + i] : 0u);
@@ -104,7 +107,23 @@ UnpackResult decode(std::span<const std::uint8_t> input, std::size_t first_byte,
   const std::size_t end = end_byte * 8;
   std::size_t output = 0;
   for (;;) {
-    const Code code = read_code(peek(input, position));
+    std::uint32_t word = peek(input, position);
+    // Literals, the commonest codes of a busy picture, go straight, without the fields
+    // of the other codes; each is checked as any code is.
+    while ((word >> 31) == 0) {
+      const std::size_t next = position + 9;
+      if (next > end) {
+        return {output == pcp_unpacked_bytes ? Unpacked::complete : Unpacked::incomplete, output};
+      }
+      if (output + 1 > pcp_unpacked_bytes ||
+          (placement == Placement::in_place && output + 1 > next / 8)) {
+        return {Unpacked::damaged, output};
+      }
+      output_area[output++] = static_cast<std::uint8_t>(word >> 23);
+      position = next;
+      word = peek(input, position);
+    }
+    const Code code = read_code(word);
     if (position + static_cast<std::size_t>(code.bits) > end) {
       return {output == pcp_unpacked_bytes ? Unpacked::complete : Unpacked::incomplete, output};
     }

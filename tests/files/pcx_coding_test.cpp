@@ -149,6 +149,76 @@ TEST(PcxDecoder, CountsAndThePixel192) {
   }
 }
 
+// The decoder reads a code at a time as below; what it does faster for long data must
+// give the same pixels, counts and overrun, and write nothing after the last pixel of
+// data that ends short of the picture.
+struct Reference {
+  Bytes pixels;
+  bool overran = false;
+};
+
+Reference decode_one_code_at_a_time(const Bytes& data) {
+  Reference result;
+  for (std::size_t at = 0; at < data.size() && !result.overran; ++at) {
+    std::size_t times = 1;
+    if (data[at] >= 193) {
+      if (at + 1 == data.size()) break;
+      times = data[at] - 192u;
+      ++at;
+    }
+    if (result.pixels.size() == 64000) {
+      result.overran = true;
+      break;
+    }
+    const std::size_t fitting = std::min(times, 64000 - result.pixels.size());
+    result.overran = fitting < times;
+    result.pixels.insert(result.pixels.end(), fitting, data[at]);
+  }
+  return result;
+}
+
+// Bytes of a busy picture: mostly single pixels, counts of every length among them, and
+// long runs now and then.
+Bytes mixed_codes(std::size_t length, std::uint32_t seed) {
+  Bytes data(length);
+  for (std::uint8_t& byte : data) {
+    seed = seed * 1103515245u + 12345u;
+    const std::uint32_t pick = (seed >> 16) % 100;
+    byte = static_cast<std::uint8_t>(pick < 70   ? (seed >> 8) % 192
+                                     : pick < 97 ? 193 + (seed >> 8) % 15
+                                                 : 240 + (seed >> 8) % 16);
+  }
+  return data;
+}
+
+TEST(PcxDecoder, LongDataDecodesAsOneCodeAtATime) {
+  // Lengths about where a faster reading could start or stop, well short of the
+  // picture, and beyond it.
+  const std::size_t lengths[] = {0,    1,     15,    16,    17,    31,    32,    33,   48,
+                                 49,   50,    51,    52,    64,    100,   1000,  1001, 5000,
+                                 9999, 20000, 40000, 60000, 63999, 64000, 64001, 70000};
+  for (const std::size_t length : lengths) {
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(testing::Message() << length << " bytes, seed " << seed);
+      const Bytes data = mixed_codes(length, seed);
+      const Reference expected = decode_one_code_at_a_time(data);
+      auto picture = std::make_unique<std::array<std::uint8_t, 64000>>();
+      picture->fill(0xEE);
+      const files::PcxDecoding decoding =
+          files::decode_pcx_image(data, files::PcxPixelArea(picture->data(), 64000));
+      ASSERT_EQ(decoding.pixels, expected.pixels.size());
+      EXPECT_EQ(decoding.overran, expected.overran);
+      EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), picture->begin()));
+      EXPECT_TRUE(std::all_of(picture->begin() + static_cast<std::ptrdiff_t>(decoding.pixels),
+                              picture->end(), [](std::uint8_t v) { return v == 0xEE; }))
+          << "nothing written after the last pixel";
+      const files::PcxDecoding counted = files::count_pcx_pixels(data);
+      EXPECT_EQ(counted.pixels, decoding.pixels);
+      EXPECT_EQ(counted.overran, decoding.overran);
+    }
+  }
+}
+
 // Both directions with other programs -----------------------------------------------
 
 // Every value but the reserved 170 and 171, in short and long runs across the lines.

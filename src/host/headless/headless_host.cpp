@@ -2,6 +2,7 @@
 // timeline arrives when that time reaches it.
 #include "host/headless/headless_host.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "host/stop_signals.h"
@@ -57,8 +58,16 @@ void HeadlessHost::advance_to(Nanoseconds time) {
   }
   if (time > now_) now_ = time;
   const bool all_played = next_event_ == timeline_.events().size();
-  const Nanoseconds last_event = timeline_.events().empty() ? 0 : timeline_.events().back().time;
+  const Nanoseconds last_event =
+      timeline_.events().empty() ? last_dropped_event_ : timeline_.events().back().time;
   if (all_played && now_ > last_event + idle_limit_ns) throw platform::ProgramExit{0};
+}
+
+void HeadlessHost::drop_played_events() {
+  auto& events = timeline_.events();
+  if (next_event_ > 0) last_dropped_event_ = events[next_event_ - 1].time;
+  events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(next_event_));
+  next_event_ = 0;
 }
 
 void HeadlessHost::wait_frame() {

@@ -27,6 +27,9 @@ class HeadlessHost final : public platform::Host {
   Nanoseconds now() const { return now_; }
   // Further input, appended to what is still to come; it starts no earlier than now.
   Timeline& timeline() { return timeline_.wait_until(now_); }
+  // Forgets the events played so far, so that a session that keeps adding input runs
+  // for any length in bounded memory. May be called from a call event.
+  void drop_played_events();
 
   // Every poll lets this much virtual time pass, so busy loops advance the clock.
   static constexpr Nanoseconds poll_ns = 100'000;
@@ -38,6 +41,7 @@ class HeadlessHost final : public platform::Host {
   void advance_to(Nanoseconds time);
   Timeline timeline_;
   std::size_t next_event_ = 0;
+  Nanoseconds last_dropped_event_ = 0;  // the idle limit counts from it too
   Nanoseconds now_ = 0;
 };
 
