@@ -17,6 +17,7 @@
 #include <string>
 #include <system_error>
 
+#include "fuzz_support.h"
 #include "tools/convert.h"
 #include "tools/file_info.h"
 #include "tools/font_image.h"
@@ -25,14 +26,9 @@
 
 namespace {
 
-const std::filesystem::path name = "fuzz.chr";
+using fuzz_support::check;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+const std::filesystem::path name = "fuzz.chr";
 
 void write_file(const std::filesystem::path& path, const tools::Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -103,22 +99,8 @@ void check_convert(const tools::FontTable& font, bool taken) {
         "char.chr -> PNG -> char.chr keeps the table");
 }
 
-// A private directory under TMPDIR (or /tmp), removed again at exit.
-std::array<char, 4096> directory{};
-
-void remove_directory() {
-  std::error_code error;
-  std::filesystem::remove_all(directory.data(), error);
-}
-
 bool set_up() {
-  const std::string pattern =
-      (std::filesystem::temp_directory_path() / "vgasprite-fuzz-XXXXXX").string();
-  if (pattern.size() >= directory.size()) std::abort();
-  std::snprintf(directory.data(), directory.size(), "%s", pattern.c_str());
-  if (mkdtemp(directory.data()) == nullptr) std::abort();
-  std::atexit(remove_directory);
-  std::filesystem::current_path(directory.data());
+  fuzz_support::enter_private_directory();
   return true;
 }
 

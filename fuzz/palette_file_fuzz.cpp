@@ -15,6 +15,7 @@
 
 #include "core/state.h"
 #include "core/storage.h"
+#include "fuzz_support.h"
 #include "host/headless/headless_host.h"
 #include "palette/palette_file.h"
 #include "pictures/exit_picture.h"
@@ -25,22 +26,10 @@
 
 namespace {
 
+using fuzz_support::check;
+using fuzz_support::write_platform_file;
+
 constexpr std::size_t palette_bytes = 768;
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
-
-bool write_platform_file(std::string_view name, const std::uint8_t* data, std::size_t size) {
-  const auto file = platform::file_create(name);
-  if (!file) return false;
-  const auto written = platform::file_write(*file, data, static_cast<std::uint32_t>(size));
-  platform::file_close(*file);
-  return written && *written == size;
-}
 
 std::uint8_t sentinel(std::size_t i) {
   return static_cast<std::uint8_t>(0xA5 ^ i);
@@ -78,10 +67,7 @@ void check_start_up(const std::uint8_t* data, std::size_t size) {
 }
 
 bool set_up() {
-  // A private directory under TMPDIR (or /tmp), removed again at exit, with the two
-  // bytes of dorn.pcp that start-up looks at.
-  static const testing_support::TemporaryDirectory directory("vgasprite-fuzz");
-  std::filesystem::current_path(directory.path());
+  fuzz_support::enter_private_directory();
   platform::reset_machine();
   const std::array<std::uint8_t, 2> mark = {
       static_cast<std::uint8_t>(pictures::exit_picture_mark & 0xFF),

@@ -9,18 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz_support.h"
 #include "tools/palette_formats.h"
 
 namespace {
 
-const std::filesystem::path name = "fuzz.pal";
+using fuzz_support::check;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+const std::filesystem::path name = "fuzz.pal";
 
 void check_format(const tools::Bytes& bytes, tools::PaletteFormat format) {
   tools::DacPalette palette;

@@ -19,20 +19,17 @@
 #include <system_error>
 #include <vector>
 
+#include "fuzz_support.h"
 #include "pictures/pcp.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr std::uint8_t sentinel = 0xEE;
+using fuzz_support::check;
+using fuzz_support::write_platform_file;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+constexpr std::uint8_t sentinel = 0xEE;
 
 // A plain reading of the format, output apart from input.
 enum class Stop { ran_out, bad_copy, too_long };
@@ -125,31 +122,10 @@ void check_work_area(const std::uint8_t* data, std::size_t size, const pictures:
   }
 }
 
-std::array<char, 4096> directory{};
-
-void remove_directory() {
-  std::error_code error;
-  std::filesystem::remove_all(directory.data(), error);
-}
-
 bool set_up() {
-  const std::string pattern =
-      (std::filesystem::temp_directory_path() / "vgasprite-fuzz-XXXXXX").string();
-  if (pattern.size() >= directory.size()) std::abort();
-  std::snprintf(directory.data(), directory.size(), "%s", pattern.c_str());
-  if (mkdtemp(directory.data()) == nullptr) std::abort();
-  std::atexit(remove_directory);
-  std::filesystem::current_path(directory.data());
+  fuzz_support::enter_private_directory();
   platform::reset_machine();
   return true;
-}
-
-bool write_platform_file(const char* name, const std::uint8_t* data, std::size_t size) {
-  const auto file = platform::file_create(name);
-  if (!file) return false;
-  const auto written = platform::file_write(*file, data, static_cast<std::uint32_t>(size));
-  platform::file_close(*file);
-  return written && *written == size;
 }
 
 }  // namespace

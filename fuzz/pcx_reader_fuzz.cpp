@@ -25,6 +25,7 @@
 #include "files/pcx_export.h"
 #include "files/pcx_reader.h"
 #include "files/picture_load.h"
+#include "fuzz_support.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -32,23 +33,11 @@
 
 namespace {
 
+using fuzz_support::check;
+using fuzz_support::write_platform_file;
+
 constexpr std::uint8_t sentinel = 0xEE;
 constexpr std::string_view file_name = "FUZZ    .pcx";
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
-
-bool write_platform_file(std::string_view name, const std::uint8_t* data, std::size_t size) {
-  const auto file = platform::file_create(name);
-  if (!file) return false;
-  const auto written = platform::file_write(*file, data, static_cast<std::uint32_t>(size));
-  platform::file_close(*file);
-  return written && *written == size;
-}
 
 std::array<std::uint8_t, 768> known_palette() {
   std::array<std::uint8_t, 768> palette{};
@@ -161,22 +150,8 @@ void check_f8(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-// A private directory under TMPDIR (or /tmp), removed again at exit.
-std::array<char, 4096> directory{};
-
-void remove_directory() {
-  std::error_code error;
-  std::filesystem::remove_all(directory.data(), error);
-}
-
 bool set_up() {
-  const std::string pattern =
-      (std::filesystem::temp_directory_path() / "vgasprite-fuzz-XXXXXX").string();
-  if (pattern.size() >= directory.size()) std::abort();
-  std::snprintf(directory.data(), directory.size(), "%s", pattern.c_str());
-  if (mkdtemp(directory.data()) == nullptr) std::abort();
-  std::atexit(remove_directory);
-  std::filesystem::current_path(directory.data());
+  fuzz_support::enter_private_directory();
   platform::reset_machine();
   program::reset_program();
   platform::set_video_mode(platform::mode_13h);

@@ -19,6 +19,7 @@
 
 #include "files/object_file.h"
 #include "files/pcx_reader.h"
+#include "fuzz_support.h"
 #include "tools/font_image.h"
 #include "tools/object_sheet.h"
 #include "tools/palette_formats.h"
@@ -28,14 +29,9 @@
 
 namespace {
 
-const std::filesystem::path name = "fuzz.png";
+using fuzz_support::check;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+const std::filesystem::path name = "fuzz.png";
 
 // A palette of its own for the RGB pictures, unlike any file's.
 tools::DacPalette some_palette() {

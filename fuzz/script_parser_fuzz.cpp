@@ -11,20 +11,16 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_support.h"
 #include "host/headless/script.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
 
 namespace {
 
-constexpr std::string_view script_name = "fuzz.script";
+using fuzz_support::check;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+constexpr std::string_view script_name = "fuzz.script";
 
 // Lines as the parser counts them: one more than the line feeds, unless the text ends
 // with one (or is empty).

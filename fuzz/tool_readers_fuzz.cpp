@@ -22,6 +22,7 @@
 #include "core/sizes.h"
 #include "files/object_file.h"
 #include "files/pcx_reader.h"
+#include "fuzz_support.h"
 #include "tools/file_info.h"
 #include "tools/object_sheet.h"
 #include "tools/picture_files.h"
@@ -30,12 +31,7 @@
 
 namespace {
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz_support::check;
 
 void write_file(const std::filesystem::path& path, const tools::Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -157,22 +153,8 @@ void check_pcp(const tools::Bytes& bytes) {
   check_info(name, bytes, taken);
 }
 
-// A private directory under TMPDIR (or /tmp), removed again at exit.
-std::array<char, 4096> directory{};
-
-void remove_directory() {
-  std::error_code error;
-  std::filesystem::remove_all(directory.data(), error);
-}
-
 bool set_up() {
-  const std::string pattern =
-      (std::filesystem::temp_directory_path() / "vgasprite-fuzz-XXXXXX").string();
-  if (pattern.size() >= directory.size()) std::abort();
-  std::snprintf(directory.data(), directory.size(), "%s", pattern.c_str());
-  if (mkdtemp(directory.data()) == nullptr) std::abort();
-  std::atexit(remove_directory);
-  std::filesystem::current_path(directory.data());
+  fuzz_support::enter_private_directory();
   return true;
 }
 

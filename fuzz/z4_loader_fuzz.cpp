@@ -22,6 +22,7 @@
 #include "files/buffer_snapshot.h"
 #include "files/file_dialogs.h"
 #include "files/object_file.h"
+#include "fuzz_support.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/platform.h"
@@ -30,14 +31,11 @@
 
 namespace {
 
-constexpr std::uint16_t sentinel_spare_word = 0x5A5A;
+using fuzz_support::check;
+using fuzz_support::read_platform_file;
+using fuzz_support::write_platform_file;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "invariant broken: %s\n", what);
-    std::abort();
-  }
-}
+constexpr std::uint16_t sentinel_spare_word = 0x5A5A;
 
 void set_name(std::string_view name) {
   files::blank_file_name();
@@ -60,24 +58,6 @@ void set_sentinel_buffer() {
   std::array<std::uint8_t, 768> palette;
   for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i % 61);
   platform::set_palette_block(0, 256, palette.data());
-}
-
-bool write_platform_file(std::string_view name, const std::uint8_t* data, std::size_t size) {
-  const auto file = platform::file_create(name);
-  if (!file) return false;
-  const auto written = platform::file_write(*file, data, static_cast<std::uint32_t>(size));
-  platform::file_close(*file);
-  return written && *written == size;
-}
-
-std::vector<std::uint8_t> read_platform_file(std::string_view name) {
-  std::vector<std::uint8_t> bytes(files::largest_object_file + 1);
-  const auto file = platform::file_open(name, platform::Access::read);
-  if (!file) return {};
-  const auto n = platform::file_read(*file, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  platform::file_close(*file);
-  bytes.resize(n ? *n : 0);
-  return bytes;
 }
 
 // The invariants of the object buffer and its fields.
@@ -121,7 +101,8 @@ void check_palette_taken(const std::uint8_t* data, std::size_t size) {
 void check_saved_again(const std::uint8_t* data, std::size_t size) {
   set_name("FUZZBACK");
   files::save_object_file();
-  const std::vector<std::uint8_t> saved = read_platform_file("FUZZBACK.Z4");
+  const std::vector<std::uint8_t> saved =
+      read_platform_file("FUZZBACK.Z4", files::largest_object_file + 1);
   check(saved.size() == size, "SAVE writes a file of the loaded length");
   for (std::size_t i = 0; i < size; ++i) {
     const std::uint8_t expected =
@@ -131,9 +112,7 @@ void check_saved_again(const std::uint8_t* data, std::size_t size) {
 }
 
 bool set_up() {
-  // A private directory under TMPDIR (or /tmp), removed again at exit.
-  static const testing_support::TemporaryDirectory directory("vgasprite-fuzz");
-  std::filesystem::current_path(directory.path());
+  fuzz_support::enter_private_directory();
   platform::reset_machine();
   program::reset_program();
   platform::set_video_mode(platform::mode_13h);
