@@ -48,9 +48,11 @@ cleanup() {
 trap cleanup EXIT
 cp "$build/dorn.pcp" "$work/"
 
-# The help at the first lines 0..5, as the headless program draws it.
+# The help at the first lines 0..5, as the headless program draws it. A key closes the
+# title picture first, here and in the window.
 pages=5
 {
+  echo "key Enter"
   echo "frames 5"
   echo "key F1"
   echo "frames 3"
@@ -110,6 +112,8 @@ expect() {
 # Without a window manager the keyboard follows the pointer.
 xdotool mousemove --window "$window" 480 300
 sleep 2
+xdotool key x
+sleep 1
 xdotool key F1
 sleep 1
 expect "opened" 0
