@@ -48,10 +48,11 @@ cleanup() {
 trap cleanup EXIT
 cp "$build/dorn.pcp" "$work/"
 
-# The help at the first lines 0..5, as the headless program draws it.
+# The help at the first lines 0..5, as the headless program draws it. A key closes the
+# title picture first, here and in the window.
 pages=5
 {
-  echo "key Enter"  # closes the title picture
+  echo "key Enter"
   echo "frames 5"
   echo "key F1"
   echo "frames 3"
@@ -108,10 +109,10 @@ expect() {
   fi
 }
 
-# Without a window manager the keyboard follows the pointer. A key closes the title.
+# Without a window manager the keyboard follows the pointer.
 xdotool mousemove --window "$window" 480 300
-sleep 1
-xdotool key Return
+sleep 2
+xdotool key x
 sleep 1
 xdotool key F1
 sleep 1

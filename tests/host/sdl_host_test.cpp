@@ -391,6 +391,9 @@ TEST(Scaling, SurfaceShowsThePixelUnderThePointer) {
       {host::sdl::fit_layout(700, 450, 2, Aspect::square), {0, 0, 320, 200}},
       {host::sdl::fit_layout(320, 240, 1, Aspect::four_to_three), {0, 0, 320, 200}},
       {host::sdl::fit_layout(960, 720, 3, Aspect::four_to_three), {8, 16, 24, 40}},
+      {host::sdl::fit_layout(1280, 960, 4, Aspect::four_to_three), {0, 0, 320, 200}},
+      {host::sdl::fit_layout(1700, 1000, 5, Aspect::square), {300, 184, 20, 16}},
+      {host::sdl::fit_layout(2240, 1400, 7, Aspect::square), {16, 8, 40, 24}},
   };
   for (const Case& c : cases) {
     const int width = c.layout.picture.x * 2 + c.layout.picture.width;

@@ -45,6 +45,35 @@ Rect tiles_to_pixels(const Rect& tiles) {
   return Rect{left, top, right - left, bottom - top};
 }
 
+// One source row, each pixel repeated scale times; the usual scales get loops of a fixed
+// count, which the compiler unrolls.
+template <int scale>
+void widen_row(const std::uint32_t* from, int count, std::uint32_t* to) {
+  for (int column = 0; column < count; ++column) {
+    for (int k = 0; k < scale; ++k) *to++ = from[column];
+  }
+}
+
+void widen_row(const std::uint32_t* from, int count, int scale, std::uint32_t* to) {
+  switch (scale) {
+    case 1:
+      std::memcpy(to, from, count * sizeof(std::uint32_t));
+      return;
+    case 2:
+      return widen_row<2>(from, count, to);
+    case 3:
+      return widen_row<3>(from, count, to);
+    case 4:
+      return widen_row<4>(from, count, to);
+    case 5:
+      return widen_row<5>(from, count, to);
+    case 6:
+      return widen_row<6>(from, count, to);
+    default:
+      for (int column = 0; column < count; ++column) to = std::fill_n(to, scale, from[column]);
+  }
+}
+
 }  // namespace
 
 int scaled_width(int scale) {
@@ -182,11 +211,7 @@ void scale_rectangle(const Layout& layout, const Picture& picture, const Rect& s
       std::memcpy(line, previous_line, target.width * sizeof(std::uint32_t));
       continue;
     }
-    const std::uint32_t* from = picture.data() + source_row * picture_width + source.x;
-    std::uint32_t* to = line;
-    for (int column = 0; column < source.width; ++column) {
-      to = std::fill_n(to, scale, from[column]);
-    }
+    widen_row(picture.data() + source_row * picture_width + source.x, source.width, scale, line);
     previous_source_row = source_row;
     previous_line = line;
   }

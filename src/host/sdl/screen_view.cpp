@@ -53,13 +53,23 @@ void mark_recoloured(const ScreenView& after, const std::array<bool, 256>& chang
     }
     return;
   }
-  for (std::size_t offset = 0; offset < size; ++offset) {
-    if (changed[memory[offset]]) mark_pixel(tiles, offset);
+  // A tile is marked at its first pixel of a changed colour; marked tiles are skipped.
+  for (int y = 0; y < picture_height; ++y) {
+    const std::uint8_t* row = memory + static_cast<std::size_t>(y) * picture_width;
+    const int tile_row = y / tile_height;
+    for (int column = 0; column < tile_columns; ++column) {
+      if (tiles.at(column, tile_row)) continue;
+      const int left = column * tile_width;
+      const int right = std::min(left + tile_width, picture_width);
+      for (int x = left; x < right; ++x) {
+        if (changed[row[x]]) {
+          tiles.mark(column, tile_row);
+          break;
+        }
+      }
+    }
   }
 }
-
-// The pixels of one tile, row by row, tile_width a row.
-using TilePixels = std::array<std::uint32_t, tile_width * tile_height>;
 
 Rect tile_rect(int column, int row) {
   const int left = column * tile_width;
@@ -68,49 +78,51 @@ Rect tile_rect(int column, int row) {
               std::min(tile_height, picture_height - top)};
 }
 
-// The pointer over one tile, as the driver draws it.
-void draw_pointer_in_tile(const ScreenView& view, const Rect& tile, TilePixels& pixels) {
+// The colour index the monitor shows at a pixel of a row the pointer crosses.
+std::uint8_t index_under_pointer(const ScreenView& view, int x, int y, std::uint8_t pixel) {
   const PointerView& pointer = view.pointer;
-  const int left = std::max(tile.x, pointer.left);
-  const int top = std::max(tile.y, pointer.top);
-  const int right = std::min(tile.x + tile.width, pointer.left + pointer_size);
-  const int bottom = std::min(tile.y + tile.height, pointer.top + pointer_size);
-  for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) {
-      const std::uint8_t pixel = view.memory[static_cast<std::size_t>(y * picture_width + x)];
-      const std::uint8_t index = platform::pointer_over(pointer.screen_mask, pointer.cursor_mask,
-                                                        x - pointer.left, y - pointer.top, pixel);
-      pixels[static_cast<std::size_t>((y - tile.y) * tile_width + (x - tile.x))] =
-          view.colours[index];
-    }
-  }
+  if (x < pointer.left || x >= pointer.left + pointer_size) return pixel;
+  return platform::pointer_over(pointer.screen_mask, pointer.cursor_mask, x - pointer.left,
+                                y - pointer.top, pixel);
 }
 
-TilePixels compose_tile(const ScreenView& view, const Rect& tile) {
-  TilePixels pixels{};
-  for (int y = 0; y < tile.height; ++y) {
-    const std::size_t row = static_cast<std::size_t>((tile.y + y) * picture_width + tile.x);
+// Composes the tile of the view into the picture, row by row straight from video memory
+// through the colours, with the pointer over them as the driver draws it; false when its
+// pixels were there already.
+bool store_tile(const ScreenView& view, int column, int row, Picture& picture) {
+  const Rect tile = tile_rect(column, row);
+  const PointerView& pointer = view.pointer;
+  std::uint32_t difference = 0;
+  for (int y = tile.y; y < tile.y + tile.height; ++y) {
+    const std::size_t start = static_cast<std::size_t>(y) * picture_width + tile.x;
+    const std::uint8_t* memory = view.memory.data() + start;
+    std::uint32_t* to = picture.data() + start;
+    if (!view.displayed) {
+      for (int x = 0; x < tile.width; ++x) {
+        difference |= to[x] ^ black;
+        to[x] = black;
+      }
+      continue;
+    }
+    const bool pointer_row = pointer.shown && y >= pointer.top && y < pointer.top + pointer_size &&
+                             tile.x < pointer.left + pointer_size &&
+                             pointer.left < tile.x + tile.width;
+    if (!pointer_row) {
+      for (int x = 0; x < tile.width; ++x) {
+        const std::uint32_t colour = view.colours[memory[x]];
+        difference |= to[x] ^ colour;
+        to[x] = colour;
+      }
+      continue;
+    }
     for (int x = 0; x < tile.width; ++x) {
-      pixels[static_cast<std::size_t>(y * tile_width + x)] =
-          view.displayed ? view.colours[view.memory[row + x]] : black;
+      const std::uint32_t colour =
+          view.colours[index_under_pointer(view, tile.x + x, y, memory[x])];
+      difference |= to[x] ^ colour;
+      to[x] = colour;
     }
   }
-  if (view.displayed && view.pointer.shown) draw_pointer_in_tile(view, tile, pixels);
-  return pixels;
-}
-
-// Puts the tile's pixels into the picture; false when they were there already.
-bool store_tile(const TilePixels& pixels, const Rect& tile, Picture& picture) {
-  bool changed = false;
-  for (int y = 0; y < tile.height; ++y) {
-    std::uint32_t* to = picture.data() + (tile.y + y) * picture_width + tile.x;
-    const std::uint32_t* from = pixels.data() + y * tile_width;
-    const std::size_t bytes = tile.width * sizeof(std::uint32_t);
-    if (std::memcmp(to, from, bytes) == 0) continue;
-    std::memcpy(to, from, bytes);
-    changed = true;
-  }
-  return changed;
+  return difference != 0;
 }
 
 // The tiles whose pixels the change from before to after can have touched.
@@ -157,9 +169,7 @@ void capture_screen(const platform::Machine& pc, ScreenView& view) {
 void compose_tiles(const ScreenView& view, const TileMask& tiles, Picture& picture) {
   for (int row = 0; row < tile_rows; ++row) {
     for (int column = 0; column < tile_columns; ++column) {
-      if (!tiles.at(column, row)) continue;
-      const Rect tile = tile_rect(column, row);
-      store_tile(compose_tile(view, tile), tile, picture);
+      if (tiles.at(column, row)) store_tile(view, column, row, picture);
     }
   }
 }
@@ -168,9 +178,9 @@ TileMask update_picture(const ScreenView& before, const ScreenView& after, Pictu
   TileMask changed = candidate_tiles(before, after);
   for (int row = 0; row < tile_rows; ++row) {
     for (int column = 0; column < tile_columns; ++column) {
-      if (!changed.at(column, row)) continue;
-      const Rect tile = tile_rect(column, row);
-      if (!store_tile(compose_tile(after, tile), tile, picture)) changed.clear(column, row);
+      if (changed.at(column, row) && !store_tile(after, column, row, picture)) {
+        changed.clear(column, row);
+      }
     }
   }
   return changed;

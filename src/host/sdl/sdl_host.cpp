@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -215,9 +216,12 @@ void WindowHost::sleep_until(Uint64 deadline) const {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
-// Sleeps to the next point of the frame grid, then takes the input and presents.
+// Sleeps to the next point of the frame grid, then takes the input and presents. A window
+// that has to be drawn whole (a new one above all) is drawn before the sleep as well: the
+// program waits, so the picture is the one the grid point would show, a frame sooner.
 void WindowHost::wait_for_grid_point(double offset_ticks) {
   end_if_closed();
+  if (full_redraw_) present();
   sleep_until(next_grid_point(now(), offset_ticks));
   pump_events();
   idle_polls_ = 0;
@@ -655,6 +659,10 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
 int run_in_window(const WindowOptions& options) {
   sdl::set_sdl_chatter(options.verbose);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The PC's keyboard gives keys, never composed text, so the X input method that SDL
+  // opens gets an empty compose table; else libX11 reads the locale's compose file,
+  // thousands of lines, at every start that finds no cache of it (some 15 ms).
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   // The stop signals are ours (stop_signals.h), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
