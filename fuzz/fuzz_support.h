@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/storage.h"
+#include "platform/machine.h"
 #include "platform/platform.h"
+#include "program/main_loop.h"
 #include "support/temporary_directory.h"
 
 namespace fuzz_support {
@@ -27,6 +31,15 @@ inline void check(bool condition, const char* what) {
 inline void enter_private_directory() {
   static const testing_support::TemporaryDirectory directory("vgasprite-fuzz");
   std::filesystem::current_path(directory.path());
+}
+
+// A fresh machine and program in the editor's video mode with its font, as start-up
+// leaves them, for targets that call the editor's routines without running it.
+inline void start_machine() {
+  platform::reset_machine();
+  program::reset_program();
+  platform::set_video_mode(platform::mode_13h);
+  platform::install_font(std::span<const std::uint8_t, 2048>(core::storage().font_table));
 }
 
 inline bool write_platform_file(std::string_view name, const std::uint8_t* data, std::size_t size) {

@@ -113,10 +113,7 @@ void check_saved_again(const std::uint8_t* data, std::size_t size) {
 
 bool set_up() {
   fuzz_support::enter_private_directory();
-  platform::reset_machine();
-  program::reset_program();
-  platform::set_video_mode(platform::mode_13h);
-  platform::install_font(std::span<const std::uint8_t, 2048>(core::storage().font_table));
+  fuzz_support::start_machine();
   return true;
 }
 

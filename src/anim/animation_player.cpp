@@ -330,11 +330,7 @@ PassOutcome player_pass() {
 void leave_player() {
   animation.playing = 0;
   platform::mouse_show();
-  platform::screen_refresh(platform::Refresh::off);
-  platform::mouse_hide();
-  core::restore_whole_screen();
-  platform::mouse_show();
-  platform::screen_refresh(platform::Refresh::on);
+  core::put_back_saved_screen();
 }
 
 }  // namespace anim

@@ -261,6 +261,14 @@ void restore_whole_screen() {
   std::memcpy(platform::video_memory(), storage().screen_save.data(), platform::screen_bytes);
 }
 
+void put_back_saved_screen() {
+  platform::screen_refresh(platform::Refresh::off);
+  platform::mouse_hide();
+  restore_whole_screen();
+  platform::mouse_show();
+  platform::screen_refresh(platform::Refresh::on);
+}
+
 void draw_editor_screen() {
   platform::screen_refresh(platform::Refresh::off);
   fill_screen(frame_color);

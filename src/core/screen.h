@@ -36,6 +36,8 @@ void restore_screen_from_dialog_buffer();
 // the editor screen; the pointer must be hidden meanwhile.
 void save_whole_screen();
 void restore_whole_screen();
+// The saved screen back in one refresh, the pointer hidden meanwhile.
+void put_back_saved_screen();
 
 // Draws the whole editor screen as start-up does, with the screen refresh off.
 void draw_editor_screen();

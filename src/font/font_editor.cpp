@@ -243,11 +243,7 @@ void open_screen() {
 }
 
 void close_screen() {
-  platform::screen_refresh(platform::Refresh::off);
-  platform::mouse_hide();
-  core::restore_whole_screen();
-  platform::mouse_show();
-  platform::screen_refresh(platform::Refresh::on);
+  core::put_back_saved_screen();
   install_font_table();
 }
 
