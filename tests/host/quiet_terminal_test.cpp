@@ -3,6 +3,7 @@
 // card. Start-up without pal.pal beeps, so each run here tries the sound once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -80,6 +81,37 @@ TEST(QuietTerminal, VerboseTellsTheDriversAndTheMissingSound) {
   EXPECT_NE(printed.err.find("vgasprite: SDL "), std::string::npos) << printed.err;
   EXPECT_NE(printed.err.find("video driver dummy"), std::string::npos) << printed.err;
   EXPECT_NE(printed.err.find("the beeps are silent"), std::string::npos) << printed.err;
+}
+
+// Without a display server the window cannot open: one line says so and the program
+// ends, rather than waiting unseen in a driver that draws nowhere; nothing of the
+// libraries' own is printed.
+TEST(QuietTerminal, NoDisplayEndsWithOneLine) {
+  struct Case {
+    const char* environment;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+       "vgasprite: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n"},
+      // SDL opens a D-Bus connection before it finds no server; the sanitizer build is
+      // told that libdbus's buffer of it is not ours.
+      {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:1999 "
+       "LSAN_OPTIONS=print_suppressions=0:suppressions=" VGASPRITE_FIXTURES "/lsan/dbus.supp",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    testing_support::Harness harness;
+    const Printed printed = run(harness, c.environment, "", "");
+    EXPECT_EQ(printed.status, 1) << c.environment;
+    EXPECT_EQ(printed.out, "") << c.environment;
+    if (c.line != nullptr) {
+      EXPECT_EQ(printed.err, c.line) << c.environment;
+    } else {
+      EXPECT_EQ(printed.err.rfind("vgasprite: no display: ", 0), 0u) << printed.err;
+      EXPECT_EQ(std::count(printed.err.begin(), printed.err.end(), '\n'), 1) << printed.err;
+    }
+  }
 }
 
 #endif

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -652,6 +653,38 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
   }
 }
 
+// Without a driver named by the user, SDL tries each it has and, when none reaches a
+// display, settles on one that draws nowhere: the program would wait for keys of a window
+// nobody sees. So the display server the session names is the one tried, and a start
+// without one ends with a line that says so. Returns false then.
+bool choose_video_driver() {
+  if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked != nullptr && *asked != 0) {
+    return true;
+  }
+  const auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != 0;
+  };
+  const bool x11 = named("DISPLAY");
+  const bool wayland = named("WAYLAND_DISPLAY");
+  if (!x11 && !wayland) {
+    std::fprintf(stderr, "vgasprite: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+    return false;
+  }
+  if (x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  return true;
+}
+
+// A driver that shows nothing, which SDL falls back on, is taken only when asked for.
+bool shows_a_window() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && name == asked;
+}
+
 }  // namespace
 
 }  // namespace sdl
@@ -665,8 +698,15 @@ int run_in_window(const WindowOptions& options) {
   setenv("XCOMPOSEFILE", "/dev/null", 0);
   // The stop signals are ours (stop_signals.h), not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!sdl::choose_video_driver()) return 1;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "vgasprite: no display: %s\n", SDL_GetError());
+    SDL_Quit();  // what the failed start had set up, the D-Bus connection among it
+    return 1;
+  }
+  if (!sdl::shows_a_window()) {
+    std::fprintf(stderr, "vgasprite: no display: no display server answered\n");
+    SDL_Quit();
     return 1;
   }
   if (options.verbose) {
