@@ -96,6 +96,17 @@ void write_code(const Code& code, std::span<std::uint8_t> area, std::size_t outp
   }
 }
 
+// A run of two to five bytes, the commonest run of a busy picture, without a call to
+// fill it and without a branch on its length, which such a picture would make the
+// processor guess wrong: two bytes at each end and the middle one cover just its bytes.
+void write_short_run(std::uint8_t byte, std::size_t length, std::uint8_t* output) {
+  output[0] = byte;
+  output[1] = byte;
+  output[length / 2] = byte;
+  output[length - 2] = byte;
+  output[length - 1] = byte;
+}
+
 // Unpacks the stream at input[first_byte, end_byte) to the output from offset 0 upward.
 // In place, input and output are the same work area: the output never reaches the byte
 // the next code starts in, so the stream is read from the area as it is written.
@@ -129,7 +140,11 @@ UnpackResult decode(std::span<const std::uint8_t> input, std::size_t first_byte,
     }
     position += static_cast<std::size_t>(code.bits);
     if (!code_fits(code, output, position / 8, placement)) return {Unpacked::damaged, output};
-    write_code(code, output_area, output);
+    if (code.kind == CodeKind::run && code.length <= 5) {
+      write_short_run(code.byte, code.length, output_area.data() + output);
+    } else {
+      write_code(code, output_area, output);
+    }
     output += code.length;
   }
 }

@@ -123,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"RunOfTwo", [] { return PcpStream().run(0, 0, 7); }, repeat(7, 2)},
         CodeCase{"RunOfThree", [] { return PcpStream().run(0, 1, 7); }, repeat(7, 3)},
         CodeCase{"RunOfFour", [] { return PcpStream().run(1, 0, 7); }, repeat(7, 4)},
+        CodeCase{"RunOfFive", [] { return PcpStream().run(1, 1, 7); }, repeat(7, 5)},
+        CodeCase{"RunOfSix", [] { return PcpStream().run(1, 2, 7); }, repeat(7, 6)},
         CodeCase{"RunOf255", [] { return PcpStream().run(6, 127, 9); }, repeat(9, 255)},
         CodeCase{"RunOf256", [] { return PcpStream().run(7, 0, 9); }, repeat(9, 256)},
         CodeCase{"RunOf511", [] { return PcpStream().run(7, 255, 9); }, repeat(9, 511)},
