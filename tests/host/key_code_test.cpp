@@ -72,10 +72,10 @@ TEST(KeyCodes, HoldTheShiftKeysTheyName) {
     const char* name;
     std::uint8_t flags;
   };
-  for (const Case& c : {Case{"a", 0}, Case{"A", shift}, Case{"!", shift}, Case{"F1", 0},
-                        Case{"Shift+F1", shift}, Case{"Ctrl+Z", ctrl}, Case{"Ctrl+z", ctrl},
-                        Case{"Ctrl+Shift+Z", ctrl | shift}, Case{"Shift+Ctrl+z", ctrl | shift},
-                        Case{"Alt+X", alt}, Case{"Ctrl+Alt+Y", ctrl | alt}}) {
+  for (const Case& c :
+       {Case{"a", 0}, Case{"A", shift}, Case{"!", shift}, Case{"F1", 0}, Case{"Shift+F1", shift},
+        Case{"Ctrl+Z", ctrl}, Case{"Ctrl+z", ctrl}, Case{"Ctrl+Shift+Z", ctrl | shift},
+        Case{"Shift+Ctrl+z", ctrl | shift}, Case{"Alt+X", alt}, Case{"Ctrl+Alt+Y", ctrl | alt}}) {
     host::KeyCode code{};
     ASSERT_TRUE(host::key_code(c.name, code)) << c.name;
     EXPECT_EQ(code.shift_flags, c.flags) << c.name;

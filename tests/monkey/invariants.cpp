@@ -23,9 +23,8 @@ bool reserved(std::uint8_t value) {
 ::testing::AssertionResult found_at(int k, int offset) {
   const std::optional<int> found = buffer::find_record(k);
   if (found == offset) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "find_record(" << k << ") gives "
-                                       << (found ? *found : -1) << ", the record is at "
-                                       << offset;
+  return ::testing::AssertionFailure() << "find_record(" << k << ") gives " << (found ? *found : -1)
+                                       << ", the record is at " << offset;
 }
 
 }  // namespace
@@ -40,8 +39,8 @@ bool reserved(std::uint8_t value) {
   while (at < core::object_buffer_size && buffer[at] == core::object_separator) {
     const int size_index = buffer[at + 1];
     if (size_index < 1 || size_index > 9) {
-      return ::testing::AssertionFailure() << "record " << offsets.size() << " at " << at
-                                           << " has the size byte " << size_index;
+      return ::testing::AssertionFailure()
+             << "record " << offsets.size() << " at " << at << " has the size byte " << size_index;
     }
     const int end = at + core::record_length(size_index);
     if (end >= core::object_buffer_size) {
@@ -79,8 +78,8 @@ bool reserved(std::uint8_t value) {
     return ::testing::AssertionFailure() << "bytes used " << state.bytes_used << " past the limit";
   }
   if (count == 0 ? state.highlighted_object != 0 : state.highlighted_object >= count) {
-    return ::testing::AssertionFailure() << "highlighted object " << int(state.highlighted_object)
-                                         << " of " << count;
+    return ::testing::AssertionFailure()
+           << "highlighted object " << int(state.highlighted_object) << " of " << count;
   }
   // Every pixel and size byte is told apart from a separator, so the scan finds every
   // record if it finds these.

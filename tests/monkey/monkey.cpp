@@ -147,7 +147,9 @@ class Monkey {
     host::Timeline& timeline = host_->timeline();
     step_started_ = timeline.now();
     std::string what = add_step(timeline, context, random_);
-    timeline.frames(std::uniform_int_distribution<int>(1, 4)(random_)).call([this] { step_done(); });
+    timeline.frames(std::uniform_int_distribution<int>(1, 4)(random_)).call([this] {
+      step_done();
+    });
     what = "step " + std::to_string(report_.steps + 1) + " on the " +
            std::string(screen_name(context.screen)) + ": " + what;
     if (settings_.trace) std::fprintf(stderr, "%s\n", what.c_str());
@@ -247,14 +249,14 @@ Report run_monkey(const Settings& settings) {
 
 std::string summary(const Settings& settings, const Report& report) {
   std::ostringstream text;
-  text << "monkey seed " << settings.seed << ": " << report.steps << " steps in "
-       << report.sessions << " sessions (" << report.exits << " ended with EXIT and Y), "
+  text << "monkey seed " << settings.seed << ": " << report.steps << " steps in " << report.sessions
+       << " sessions (" << report.exits << " ended with EXIT and Y), "
        << static_cast<long>(report.virtual_seconds) << " s of virtual time; at most "
        << report.most_objects << " objects, " << report.steps_with_full_buffer
        << " steps with a full buffer\n  steps ending on:";
   for (int s = 0; s < screen_count; ++s) {
-    text << " " << screen_name(static_cast<Screen>(s)) << " " << report.steps_on[static_cast<std::size_t>(s)]
-         << (s + 1 < screen_count ? "," : "");
+    text << " " << screen_name(static_cast<Screen>(s)) << " "
+         << report.steps_on[static_cast<std::size_t>(s)] << (s + 1 < screen_count ? "," : "");
   }
   return text.str();
 }

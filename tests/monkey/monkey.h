@@ -34,7 +34,7 @@ struct Report {
   long exits = 0;  // sessions that the user ended with EXIT and Y
   double virtual_seconds = 0;
   int most_objects = 0;
-  long steps_with_full_buffer = 0;  // bytes used past the limit of PUT and INS
+  long steps_with_full_buffer = 0;            // bytes used past the limit of PUT and INS
   std::array<long, screen_count> steps_on{};  // steps that ended with that screen shown
   std::string failure;                        // what broke, with the steps before; or empty
 };

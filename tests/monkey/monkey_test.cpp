@@ -1,13 +1,13 @@
 // Random use of the whole program: a bounded number of steps for a few seeds here;
 // scripts/monkey.sh runs one long session (VGASPRITE_MONKEY_STEPS, VGASPRITE_MONKEY_SEED,
 // VGASPRITE_MONKEY_TRACE=1 for every step on stderr).
+#include "monkey/monkey.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
-
-#include "monkey/monkey.h"
 
 namespace {
 

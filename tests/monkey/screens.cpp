@@ -61,10 +61,18 @@ bool take_screen_shown() {
 }  // namespace
 
 std::string_view screen_name(Screen screen) {
-  constexpr std::array<std::string_view, screen_count> names = {
-      "editor",       "name entry",   "file list",         "EXIT question",
-      "DEL question", "font editor",  "help",              "picture view",
-      "take screen",  "animation stopped", "animation playing", "exit picture"};
+  constexpr std::array<std::string_view, screen_count> names = {"editor",
+                                                                "name entry",
+                                                                "file list",
+                                                                "EXIT question",
+                                                                "DEL question",
+                                                                "font editor",
+                                                                "help",
+                                                                "picture view",
+                                                                "take screen",
+                                                                "animation stopped",
+                                                                "animation playing",
+                                                                "exit picture"};
   return names[static_cast<std::size_t>(screen)];
 }
 

@@ -60,20 +60,20 @@ std::string spot_text(Spot spot) {
 
 // Every key of the editor's key table.
 constexpr std::array<std::string_view, 26> key_table_keys = {
-    "j",  "n",  "p",  "Esc",  "F9",    "F8",    "s",    "F7",   "Space",
-    "Delete", "Insert", "F1", "h",  "Left", "Right", "Down", "Up", "F6",
-    "F5", "F2", "F3", "F4",  "End",   "Home",  "KP+",  "KP-"};
+    "j",      "n",      "p",  "Esc", "F9",   "F8",    "s",    "F7", "Space",
+    "Delete", "Insert", "F1", "h",   "Left", "Right", "Down", "Up", "F6",
+    "F5",     "F2",     "F3", "F4",  "End",  "Home",  "KP+",  "KP-"};
 
 // The keys the screens of their own answer, beside the letters.
 constexpr std::array<std::string_view, 16> screen_keys = {
-    "Esc", "Enter", "Backspace", "Tab", "Up", "Down", "Left", "Right",
-    "PgUp", "PgDn", "r", "s", "o", "a", ":", "_"};
+    "Esc",  "Enter", "Backspace", "Tab", "Up", "Down", "Left", "Right",
+    "PgUp", "PgDn",  "r",         "s",   "o",  "a",    ":",    "_"};
 
 // The rest of the keyboard: function keys with Shift, Ctrl and Alt, and the keys no
 // screen uses. Ctrl+C is left out: it ends the program at once, like Ctrl+Break.
 constexpr std::array<std::string_view, 14> other_keys = {
-    "F10", "F11", "F12", "Shift+F1", "Ctrl+F1", "Alt+F1", "Shift+Left", "Ctrl+Right",
-    "Alt+x", "Ctrl+z", "Ctrl+y", "Ctrl+Shift+z", "Shift+Tab", "Alt+Backspace"};
+    "F10",        "F11",   "F12",    "Shift+F1", "Ctrl+F1",      "Alt+F1",    "Shift+Left",
+    "Ctrl+Right", "Alt+x", "Ctrl+z", "Ctrl+y",   "Ctrl+Shift+z", "Shift+Tab", "Alt+Backspace"};
 
 constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789 .-";
 
@@ -83,23 +83,27 @@ std::string press_key(host::Timeline& timeline, std::string_view name) {
 }
 
 std::string any_key(host::Timeline& timeline, Random& random) {
-  return choose(random, {
-      {40, [&] { return press_key(timeline, one_of<std::string_view>(random, key_table_keys)); }},
-      {25, [&] { return press_key(timeline, one_of<std::string_view>(random, screen_keys)); }},
-      {10, [&] { return press_key(timeline, one_of<std::string_view>(random, other_keys)); }},
-      {25, [&] {
-         const char letter = letters[static_cast<std::size_t>(
-             uniform(random, 0, static_cast<int>(letters.size()) - 1))];
-         const std::string name(1, chance(random, 20) && letter >= 'a' ? letter - 32 : letter);
-         return press_key(timeline, name);
-       }},
-  });
+  return choose(
+      random,
+      {
+          {40,
+           [&] { return press_key(timeline, one_of<std::string_view>(random, key_table_keys)); }},
+          {25, [&] { return press_key(timeline, one_of<std::string_view>(random, screen_keys)); }},
+          {10, [&] { return press_key(timeline, one_of<std::string_view>(random, other_keys)); }},
+          {25,
+           [&] {
+             const char letter = letters[static_cast<std::size_t>(
+                 uniform(random, 0, static_cast<int>(letters.size()) - 1))];
+             const std::string name(1, chance(random, 20) && letter >= 'a' ? letter - 32 : letter);
+             return press_key(timeline, name);
+           }},
+      });
 }
 
 // A name for the name entries, then Enter or, now and then, Esc.
 std::string type_name(host::Timeline& timeline, Random& random) {
-  static constexpr std::array<std::string_view, 6> names = {picture_name, "A", "B", "AB",
-                                                            "LONGNAME", "X_1"};
+  static constexpr std::array<std::string_view, 6> names = {picture_name, "A",        "B",
+                                                            "AB",         "LONGNAME", "X_1"};
   std::string name(one_of<std::string_view>(random, names));
   if (chance(random, 10)) {
     name.clear();
@@ -120,8 +124,22 @@ std::string type_name(host::Timeline& timeline, Random& random) {
 
 // The places of the editor screen: the menu items, the preview and the small items.
 constexpr std::array<Spot, 17> editor_items = {{
-    {160, 20}, {215, 20}, {260, 20}, {215, 35}, {260, 35}, {210, 50}, {250, 50}, {160, 65},
-    {215, 67}, {260, 67}, {210, 83}, {265, 84}, {160, 84}, {180, 100}, {250, 100}, {180, 115},
+    {160, 20},
+    {215, 20},
+    {260, 20},
+    {215, 35},
+    {260, 35},
+    {210, 50},
+    {250, 50},
+    {160, 65},
+    {215, 67},
+    {260, 67},
+    {210, 83},
+    {265, 84},
+    {160, 84},
+    {180, 100},
+    {250, 100},
+    {180, 115},
     {240, 115},
 }};
 constexpr Spot exit_item{215, 20};
@@ -136,8 +154,8 @@ constexpr Spot preview_item{160, 20};
 
 // The file list's triangles and a name, the player's buttons.
 constexpr std::array<Spot, 3> file_list_spots = {{{171, 60}, {171, 124}, {100, 70}}};
-constexpr std::array<Spot, 8> player_spots = {{
-    {56, 44}, {200, 28}, {68, 12}, {196, 52}, {196, 60}, {64, 28}, {160, 150}, {136, 28}}};
+constexpr std::array<Spot, 8> player_spots = {
+    {{56, 44}, {200, 28}, {68, 12}, {196, 52}, {196, 60}, {64, 28}, {160, 150}, {136, 28}}};
 
 Spot anywhere(Random& random) {
   return {uniform(random, 0, 319), uniform(random, 0, 199)};
@@ -208,12 +226,14 @@ std::string wait(host::Timeline& timeline, Random& random) {
 
 // The pointer anywhere: a click, a drag, a held button or a movement.
 std::string any_pointer(host::Timeline& timeline, Random& random) {
-  return choose(random, {
-      {40, [&] { return click(timeline, some_buttons(random), anywhere(random)); }},
-      {20, [&] { return drag(timeline, random, some_buttons(random), anywhere(random)); }},
-      {5, [&] { return hold(timeline, random, some_buttons(random), anywhere(random)); }},
-      {35, [&] { return move(timeline, random); }},
-  });
+  return choose(
+      random,
+      {
+          {40, [&] { return click(timeline, some_buttons(random), anywhere(random)); }},
+          {20, [&] { return drag(timeline, random, some_buttons(random), anywhere(random)); }},
+          {5, [&] { return hold(timeline, random, some_buttons(random), anywhere(random)); }},
+          {35, [&] { return move(timeline, random); }},
+      });
 }
 
 // A command and time for its messages, then what opens the next screen.
@@ -226,49 +246,64 @@ std::string then_name(host::Timeline& timeline, Random& random, std::string done
 
 // Short runs that open the screens which need something first.
 std::string editor_run(host::Timeline& timeline, Random& random) {
-  return choose(random, {
-      {3, [&] {
-         timeline.key("F8");
-         return then_name(timeline, random, "key F8");
-       }},
-      {3, [&] {
-         timeline.key("s");
-         return then_name(timeline, random, "key s");
-       }},
-      {3, [&] { return then_name(timeline, random, click(timeline, platform::button_left, save_item)); }},
-      {3, [&] { return click(timeline, platform::button_left, load_item); }},
-      // The answers come as steps on the question's own screen.
-      {2, [&] { return click(timeline, platform::button_left, exit_item); }},
-      {2, [&] { return click(timeline, platform::button_left, del_item); }},
-      {4, [&] {
-         std::string done;
-         for (int i = uniform(random, 1, 3); i > 0; --i) {
-           done += click(timeline, platform::button_left, put_item) + "; ";
-           timeline.ms(message_ms);
-         }
-         return done + click(timeline, platform::button_left, anim_item);
-       }},
-      {3, [&] {
-         std::string done = click(timeline, platform::button_left, swatch(random));
-         return done + "; " + drag(timeline, random, platform::button_left, zoom_spot(random));
-       }},
-      {2, [&] { return hold(timeline, random, platform::button_left, put_item); }},
-      {1, [&] { return click(timeline, platform::button_left, repair_item); }},
-      {1, [&] { return click(timeline, platform::button_left, get_color_item); }},
-      {1, [&] { return click(timeline, some_buttons(random), preview_item); }},
-  });
+  return choose(
+      random,
+      {
+          {3,
+           [&] {
+             timeline.key("F8");
+             return then_name(timeline, random, "key F8");
+           }},
+          {3,
+           [&] {
+             timeline.key("s");
+             return then_name(timeline, random, "key s");
+           }},
+          {3,
+           [&] {
+             return then_name(timeline, random, click(timeline, platform::button_left, save_item));
+           }},
+          {3, [&] { return click(timeline, platform::button_left, load_item); }},
+          // The answers come as steps on the question's own screen.
+          {2, [&] { return click(timeline, platform::button_left, exit_item); }},
+          {2, [&] { return click(timeline, platform::button_left, del_item); }},
+          {4,
+           [&] {
+             std::string done;
+             for (int i = uniform(random, 1, 3); i > 0; --i) {
+               done += click(timeline, platform::button_left, put_item) + "; ";
+               timeline.ms(message_ms);
+             }
+             return done + click(timeline, platform::button_left, anim_item);
+           }},
+          {3,
+           [&] {
+             std::string done = click(timeline, platform::button_left, swatch(random));
+             return done + "; " + drag(timeline, random, platform::button_left, zoom_spot(random));
+           }},
+          {2, [&] { return hold(timeline, random, platform::button_left, put_item); }},
+          {1, [&] { return click(timeline, platform::button_left, repair_item); }},
+          {1, [&] { return click(timeline, platform::button_left, get_color_item); }},
+          {1, [&] { return click(timeline, some_buttons(random), preview_item); }},
+      });
 }
 
 std::string editor_step(host::Timeline& timeline, Random& random) {
-  return choose(random, {
-      {30, [&] { return press_key(timeline, one_of<std::string_view>(random, key_table_keys)); }},
-      {18, [&] { return click(timeline, some_buttons(random), one_of<Spot>(random, editor_items)); }},
-      {8, [&] { return click(timeline, some_buttons(random), swatch(random)); }},
-      {10, [&] { return click(timeline, some_buttons(random), zoom_spot(random)); }},
-      {10, [&] { return drag(timeline, random, some_buttons(random), zoom_spot(random)); }},
-      {12, [&] { return editor_run(timeline, random); }},
-      {12, [&] { return any_pointer(timeline, random); }},
-  });
+  return choose(
+      random,
+      {
+          {30,
+           [&] { return press_key(timeline, one_of<std::string_view>(random, key_table_keys)); }},
+          {18,
+           [&] {
+             return click(timeline, some_buttons(random), one_of<Spot>(random, editor_items));
+           }},
+          {8, [&] { return click(timeline, some_buttons(random), swatch(random)); }},
+          {10, [&] { return click(timeline, some_buttons(random), zoom_spot(random)); }},
+          {10, [&] { return drag(timeline, random, some_buttons(random), zoom_spot(random)); }},
+          {12, [&] { return editor_run(timeline, random); }},
+          {12, [&] { return any_pointer(timeline, random); }},
+      });
 }
 
 std::string screen_step(host::Timeline& timeline, Random& random, Screen screen) {
@@ -278,11 +313,19 @@ std::string screen_step(host::Timeline& timeline, Random& random, Screen screen)
                              {45, [&] { return any_key(timeline, random); }}});
     case Screen::file_list:
       return choose(random, {
-          {35, [&] { return click(timeline, platform::button_left, one_of<Spot>(random, file_list_spots)); }},
-          {10, [&] { return hold(timeline, random, platform::button_left, one_of<Spot>(random, file_list_spots)); }},
-          {20, [&] { return any_pointer(timeline, random); }},
-          {35, [&] { return any_key(timeline, random); }},
-      });
+                                {35,
+                                 [&] {
+                                   return click(timeline, platform::button_left,
+                                                one_of<Spot>(random, file_list_spots));
+                                 }},
+                                {10,
+                                 [&] {
+                                   return hold(timeline, random, platform::button_left,
+                                               one_of<Spot>(random, file_list_spots));
+                                 }},
+                                {20, [&] { return any_pointer(timeline, random); }},
+                                {35, [&] { return any_key(timeline, random); }},
+                            });
     case Screen::exit_question:
       // Mostly no: a yes ends the session through the exit picture.
       return choose(random, {{3, [&] { return press_key(timeline, "y"); }},
@@ -290,29 +333,41 @@ std::string screen_step(host::Timeline& timeline, Random& random, Screen screen)
     case Screen::del_question:
       return any_key(timeline, random);
     case Screen::help:
-      return choose(random, {{45, [&] { return move(timeline, random); }},
-                             {35, [&] { return press_key(timeline, chance(random, 50) ? "Up" : "Down"); }},
-                             {10, [&] { return press_key(timeline, "Esc"); }},
-                             {10, [&] { return any_key(timeline, random); }}});
+      return choose(random,
+                    {{45, [&] { return move(timeline, random); }},
+                     {35, [&] { return press_key(timeline, chance(random, 50) ? "Up" : "Down"); }},
+                     {10, [&] { return press_key(timeline, "Esc"); }},
+                     {10, [&] { return any_key(timeline, random); }}});
     case Screen::picture_view: {
       static constexpr std::array<std::string_view, 5> view_keys = {"Up", "Down", "r", "s", "Esc"};
-      return choose(random, {{70, [&] { return press_key(timeline, one_of<std::string_view>(random, view_keys)); }},
-                             {30, [&] { return any_key(timeline, random); }}});
+      return choose(
+          random,
+          {{70, [&] { return press_key(timeline, one_of<std::string_view>(random, view_keys)); }},
+           {30, [&] { return any_key(timeline, random); }}});
     }
     case Screen::take_screen:
-      return choose(random, {{45, [&] { return move(timeline, random); }},
-                             {35, [&] { return click(timeline, platform::button_left, anywhere(random)); }},
-                             {20, [&] { return any_key(timeline, random); }}});
+      return choose(random,
+                    {{45, [&] { return move(timeline, random); }},
+                     {35, [&] { return click(timeline, platform::button_left, anywhere(random)); }},
+                     {20, [&] { return any_key(timeline, random); }}});
     case Screen::animation_stopped:
     case Screen::animation_playing:
       return choose(random, {
-          {45, [&] { return click(timeline, some_buttons(random), one_of<Spot>(random, player_spots)); }},
-          {10, [&] { return hold(timeline, random, some_buttons(random), one_of<Spot>(random, player_spots)); }},
-          {20, [&] { return any_pointer(timeline, random); }},
-          {10, [&] { return wait(timeline, random); }},
-          {8, [&] { return press_key(timeline, "Esc"); }},
-          {7, [&] { return any_key(timeline, random); }},
-      });
+                                {45,
+                                 [&] {
+                                   return click(timeline, some_buttons(random),
+                                                one_of<Spot>(random, player_spots));
+                                 }},
+                                {10,
+                                 [&] {
+                                   return hold(timeline, random, some_buttons(random),
+                                               one_of<Spot>(random, player_spots));
+                                 }},
+                                {20, [&] { return any_pointer(timeline, random); }},
+                                {10, [&] { return wait(timeline, random); }},
+                                {8, [&] { return press_key(timeline, "Esc"); }},
+                                {7, [&] { return any_key(timeline, random); }},
+                            });
     case Screen::font_editor:
       return choose(random, {{75, [&] { return any_pointer(timeline, random); }},
                              {25, [&] { return any_key(timeline, random); }}});
