@@ -99,16 +99,15 @@ void check_convert(const tools::FontTable& font, bool taken) {
         "char.chr -> PNG -> char.chr keeps the table");
 }
 
-bool set_up() {
-  fuzz_support::enter_private_directory();
-  return true;
-}
-
 }  // namespace
 
+// Once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::enter_private_directory();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = set_up();
-  (void)ready;
   const tools::Bytes bytes(data, data + size);
   tools::FontTable font{};
   bool taken = false;

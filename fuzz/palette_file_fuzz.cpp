@@ -66,21 +66,20 @@ void check_start_up(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-bool set_up() {
+}  // namespace
+
+// Once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::enter_private_directory();
   platform::reset_machine();
   const std::array<std::uint8_t, 2> mark = {
       static_cast<std::uint8_t>(pictures::exit_picture_mark & 0xFF),
       static_cast<std::uint8_t>(pictures::exit_picture_mark >> 8)};
   if (!write_platform_file("dorn.pcp", mark.data(), mark.size())) std::abort();
-  return true;
+  return 0;
 }
 
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = set_up();
-  (void)ready;
   if (!write_platform_file("pal.pal", data, size)) std::abort();
   check_read_alone(data, size);
   check_start_up(data, size);

@@ -122,17 +122,16 @@ void check_work_area(const std::uint8_t* data, std::size_t size, const pictures:
   }
 }
 
-bool set_up() {
-  fuzz_support::enter_private_directory();
-  platform::reset_machine();
-  return true;
-}
-
 }  // namespace
 
+// Once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::enter_private_directory();
+  platform::reset_machine();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = set_up();
-  (void)ready;
   const auto area = std::make_unique<pictures::PcpWorkArea>();
   area->fill(sentinel);
   const pictures::UnpackResult result =

@@ -150,17 +150,16 @@ void check_f8(const std::uint8_t* data, std::size_t size) {
   }
 }
 
-bool set_up() {
-  fuzz_support::enter_private_directory();
-  fuzz_support::start_machine();
-  return true;
-}
-
 }  // namespace
 
+// Once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::enter_private_directory();
+  fuzz_support::start_machine();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = set_up();
-  (void)ready;
   host::HeadlessHost host{host::Timeline{}};
   platform::set_host(&host);
   if (!write_platform_file("FUZZ.PCX", data, size)) std::abort();

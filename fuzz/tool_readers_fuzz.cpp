@@ -153,16 +153,15 @@ void check_pcp(const tools::Bytes& bytes) {
   check_info(name, bytes, taken);
 }
 
-bool set_up() {
-  fuzz_support::enter_private_directory();
-  return true;
-}
-
 }  // namespace
 
+// Once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::enter_private_directory();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = set_up();
-  (void)ready;
   if (size == 0) return 0;
   const tools::Bytes bytes(data + 1, data + size);
   switch (data[0] % 3) {

@@ -27,14 +27,9 @@ for tool in Xvfb xdotool import compare convert; do
 done
 [ -x "$build/vgasprite" ] || { echo "$0: no $build/vgasprite; build it first" >&2; exit 2; }
 
-if [ -z "$display_number" ]; then
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      display_number="$n"
-      break
-    fi
-  done
-fi
+# shellcheck source=scripts/xvfb_session.sh
+. "$root/scripts/xvfb_session.sh"
+[ -n "$display_number" ] || display_number="$(free_display)"
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -65,23 +60,11 @@ pages=5
 } >"$work/pages.txt"
 (cd "$work" && "$build/vgasprite" --headless --script pages.txt)
 
-export DISPLAY=":$display_number"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$display_number" ] && break
-  sleep 0.1
-done
+start_xvfb "$display_number" "$work/xvfb.log"
 
 (cd "$work" && SDL_AUDIODRIVER=dummy exec "$build/vgasprite" --scale 3) >"$work/program.log" 2>&1 &
 program_pid=$!
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name '^vgasprite$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "$0: the window did not appear" >&2; exit 1; }
+wait_for_window || { echo "$0: the window did not appear" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$window")"
 
 # The first line shown, read from the window's picture; "none" when no page matches.

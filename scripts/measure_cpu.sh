@@ -71,17 +71,8 @@ for tool in Xvfb xdotool; do
 done
 [ -x "$build/vgasprite" ] || { echo "$0: no $build/vgasprite; build it first" >&2; exit 2; }
 
-free_display() {
-  local n
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      echo "$n"
-      return
-    fi
-  done
-  echo "$0: no free X display" >&2
-  exit 1
-}
+# shellcheck source=scripts/xvfb_session.sh
+. "$root/scripts/xvfb_session.sh"
 
 # utime + stime of a process in clock ticks.
 cpu_ticks() {
@@ -116,13 +107,7 @@ cleanup() {
 trap cleanup EXIT
 
 [ -n "$display_number" ] || display_number="$(free_display)"
-export DISPLAY=":$display_number"
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X$display_number" ] && break
-  sleep 0.1
-done
+start_xvfb "$display_number" "$work/xvfb.log"
 
 # Starts the program in the folder and waits for its window. Without a window manager
 # the keyboard follows the pointer, so the pointer goes over the window first. A key
@@ -133,13 +118,7 @@ start_program() {
   (cd "$folder" && SDL_AUDIODRIVER=dummy exec "$build/vgasprite" --scale "$scale") \
     >"$folder/program.log" 2>&1 &
   program_pid=$!
-  window=""
-  for _ in $(seq 100); do
-    window="$(xdotool search --name '^vgasprite$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-  if [ -z "$window" ]; then
+  if ! wait_for_window; then
     echo "$0: the window did not appear" >&2
     cat "$folder/program.log" >&2
     exit 1

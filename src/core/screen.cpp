@@ -156,6 +156,11 @@ void print_text(int row, int column, std::string_view text) {
   platform::print_string(text);
 }
 
+void print_byte(int row, int column, std::uint8_t character) {
+  platform::set_cursor(row, column);
+  platform::print_char(character);
+}
+
 void print_label(std::string_view text, int length, int row, int column, std::uint8_t colour) {
   platform::write_string_colored(text, length, row, column, colour);
 }

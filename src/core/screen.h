@@ -9,6 +9,8 @@
 namespace core {
 
 void print_text(int row, int column, std::string_view text);
+// One byte as it stands, so that even "$" shows (the text output ends strings there).
+void print_byte(int row, int column, std::uint8_t character);
 void print_label(std::string_view text, int length, int row, int column, std::uint8_t colour);
 // Hides the pointer, blanks three cells, prints the value left-aligned, shows the pointer.
 void print_number(int value, int row, int column);

@@ -65,14 +65,8 @@ struct DialogState {
 };
 DialogState dialog;
 
-// Prints one byte as it stands, so that even "$" shows in a name.
-void print_at(int row, int column, std::uint8_t character) {
-  platform::set_cursor(row, column);
-  platform::print_char(character);
-}
-
 void print_blanks(int row, int column, int count) {
-  for (int i = 0; i < count; ++i) print_at(row, column + i, ' ');
+  for (int i = 0; i < count; ++i) core::print_byte(row, column + i, ' ');
 }
 
 // Each line of a box is followed by one blank cell.
@@ -88,7 +82,7 @@ void draw_name_box() {
   print_box_line(23, 0, "╚═════════════╝");
   print_blanks(24, 0, 16);
   core::print_text(name_row, 1, "NAME:        ");
-  for (int i = 0; i < name_length; ++i) print_at(name_row, name_column + i, dialog.name[i]);
+  for (int i = 0; i < name_length; ++i) core::print_byte(name_row, name_column + i, dialog.name[i]);
 }
 
 bool ignored_before_typing(platform::Keystroke key) {
@@ -123,7 +117,7 @@ void erase_last_character(int& typed) {
   dialog.name[typed] = ' ';
   core::print_input_cursor(name_row, name_column + typed);
   if (name_column + typed + 1 != name_border_column) {
-    print_at(name_row, name_column + typed + 1, ' ');
+    core::print_byte(name_row, name_column + typed + 1, ' ');
   }
   core::print_text(name_row, name_border_column, core::cp437("║"));
 }
@@ -131,7 +125,7 @@ void erase_last_character(int& typed) {
 void type_character(int& typed, std::uint8_t character) {
   if (typed >= name_length) return;
   dialog.name[typed] = character;
-  print_at(name_row, name_column + typed, character);
+  core::print_byte(name_row, name_column + typed, character);
   ++typed;
   if (typed < name_length && character != ' ' && character != '_') {
     core::print_input_cursor(name_row, name_column + typed);
@@ -214,7 +208,7 @@ void print_page() {
     for (int i = 0; i < page_cells; ++i) {
       const std::uint8_t character =
           i < static_cast<int>(name.size()) ? static_cast<std::uint8_t>(name[i]) : ' ';
-      print_at(page_first_row + row, page_column + i, character);
+      core::print_byte(page_first_row + row, page_column + i, character);
     }
   }
 }
@@ -321,8 +315,8 @@ void show_file_list() {
   for (int row = 7; row <= 15; ++row) print_box_line(row, 8, "║             ║");
   print_box_line(16, 8, "╚═════════════╝");
   print_blanks(17, 9, 15);
-  print_at(7, 21, 30);
-  print_at(15, 21, 31);
+  core::print_byte(7, 21, 30);
+  core::print_byte(15, 21, 31);
   keep_scroll_position_in_list();
   print_page();
   platform::mouse_show();

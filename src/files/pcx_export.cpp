@@ -52,12 +52,6 @@ struct ExportState {
 };
 ExportState pcx;
 
-// Prints one byte as it stands, so that even "$" shows in a name.
-void print_at(int row, int column, std::uint8_t character) {
-  platform::set_cursor(row, column);
-  platform::print_char(character);
-}
-
 void draw_pcx_name_box() {
   core::print_text(21, 0, core::cp437("╔══════════════╗"));
   core::print_text(22, 0, core::cp437("║              ║"));
@@ -68,14 +62,14 @@ void draw_pcx_name_box() {
 void erase_last_character(int& typed) {
   if (typed == 0) return;
   pcx.name[static_cast<std::size_t>(--typed)] = ' ';
-  print_at(name_row, name_column + typed + 1, ' ');
+  core::print_byte(name_row, name_column + typed + 1, ' ');
   core::print_input_cursor(name_row, name_column + typed);
 }
 
 void type_character(int& typed, std::uint8_t character) {
   if (typed == name_length) return;
   pcx.name[static_cast<std::size_t>(typed)] = character;
-  print_at(name_row, name_column + typed, character);
+  core::print_byte(name_row, name_column + typed, character);
   ++typed;
   core::print_input_cursor(name_row, name_column + typed);
 }

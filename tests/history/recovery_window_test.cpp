@@ -20,6 +20,7 @@
 #include "support/case_name.h"
 #include "support/editor_screen.h"
 #include "support/harness.h"
+#include "support/window_events.h"
 
 namespace {
 
@@ -44,20 +45,7 @@ std::function<void()> push(SDL_Event event) {
 }
 
 SDL_Event mouse(Uint32 type, testing_support::Spot spot) {
-  SDL_Event event{};
-  event.type = type;
-  const int x = scale * spot.x + scale / 2;
-  const int y = scale * spot.y + scale / 2;
-  if (type == SDL_MOUSEMOTION) {
-    event.motion.x = x;
-    event.motion.y = y;
-  } else {
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-  }
-  return event;
+  return testing_support::pointer_event(type, scale, spot.x, spot.y);
 }
 
 struct EndCase {
@@ -101,12 +89,7 @@ TEST_P(WindowRecovery, TheWindowEndedLeavesTheCopyOfTheLastCommand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, WindowRecovery,
-                         ::testing::Values(EndCase{"Closed",
-                                                   [] {
-                                                     SDL_Event quit{};
-                                                     quit.type = SDL_QUIT;
-                                                     SDL_PushEvent(&quit);
-                                                   },
+                         ::testing::Values(EndCase{"Closed", push(testing_support::quit_event()),
                                                    0},
                                            EndCase{"Sigterm", [] { kill(getpid(), SIGTERM); },
                                                    host::stop_status(SIGTERM)}),

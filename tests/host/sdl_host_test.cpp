@@ -27,6 +27,7 @@
 #include "support/case_name.h"
 #include "support/editor_screen.h"
 #include "support/harness.h"
+#include "support/window_events.h"
 
 namespace {
 
@@ -711,30 +712,12 @@ Uint32 play_next_batch(Uint32 interval, void* param) {
   return interval;
 }
 
-SDL_Event quit_event() {
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  return quit;
-}
+using testing_support::quit_event;
 
 constexpr int drag_scale = 2;
 
-// The middle of the window's square for the screen pixel.
 SDL_Event pointer_event(Uint32 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  const int window_x = drag_scale * x + drag_scale / 2;
-  const int window_y = drag_scale * y + drag_scale / 2;
-  if (type == SDL_MOUSEMOTION) {
-    event.motion.x = window_x;
-    event.motion.y = window_y;
-  } else {
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = window_x;
-    event.button.y = window_y;
-  }
-  return event;
+  return testing_support::pointer_event(type, drag_scale, x, y);
 }
 
 // Dragging with the left button paints the cells under the positions the window
