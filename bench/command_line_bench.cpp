@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/picture_files.h"
-#include "tools/tool_files.h"
+#include "cli/picture_files.h"
+#include "cli/tool_files.h"
 
 extern char** environ;
 
@@ -28,8 +28,7 @@ class Workbench {
     directory_ = name;
     // The exit picture as a PCX file, as the editor's export writes it.
     const std::filesystem::path dorn = VGASPRITE_BUILD_DATA_DIR "/dorn.pcp";
-    const tools::Bytes pcx =
-        tools::pcx_of_picture(tools::picture_of_pcp(tools::read_input(dorn), dorn));
+    const cli::Bytes pcx = cli::pcx_of_picture(cli::picture_of_pcp(cli::read_input(dorn), dorn));
     write("picture.pcx", pcx);
     write("objects.Z4", full_object_file());
   }
@@ -40,14 +39,14 @@ class Workbench {
   std::string path(const std::string& name) const { return (directory_ / name).string(); }
 
  private:
-  void write(const std::string& name, const tools::Bytes& bytes) const {
+  void write(const std::string& name, const cli::Bytes& bytes) const {
     std::ofstream out(directory_ / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
   }
   // 39 objects of 32 x 32, as many as a file holds.
-  static tools::Bytes full_object_file() {
-    tools::Bytes bytes{0};
+  static cli::Bytes full_object_file() {
+    cli::Bytes bytes{0};
     for (int k = 0; k < 39; ++k) {
       bytes.push_back(170);
       bytes.push_back(9);

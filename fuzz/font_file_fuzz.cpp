@@ -17,12 +17,12 @@
 #include <string>
 #include <system_error>
 
+#include "cli/convert.h"
+#include "cli/file_info.h"
+#include "cli/font_image.h"
+#include "cli/png_file.h"
+#include "cli/tool_files.h"
 #include "fuzz_support.h"
-#include "tools/convert.h"
-#include "tools/file_info.h"
-#include "tools/font_image.h"
-#include "tools/png_file.h"
-#include "tools/tool_files.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ using fuzz_support::check;
 
 const std::filesystem::path name = "fuzz.chr";
 
-void write_file(const std::filesystem::path& path, const tools::Bytes& bytes) {
+void write_file(const std::filesystem::path& path, const cli::Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
@@ -42,59 +42,59 @@ void remove_file(const std::filesystem::path& path) {
   std::filesystem::remove(path, error);
 }
 
-void check_reader(const tools::Bytes& bytes, tools::FontTable& font, bool& taken) {
+void check_reader(const cli::Bytes& bytes, cli::FontTable& font, bool& taken) {
   taken = false;
   try {
-    font = tools::read_font_file(bytes, name);
+    font = cli::read_font_file(bytes, name);
     taken = true;
-  } catch (const tools::Failure& failure) {
+  } catch (const cli::Failure& failure) {
     check(failure.file() == name, "the failure names the file");
   }
   check(taken == (bytes.size() >= font.size()), "only a short file is refused");
   if (!taken) return;
   check(std::equal(font.begin(), font.end(), bytes.begin()), "the table is the first 2048 bytes");
 
-  const tools::Bytes png = tools::font_png(font);
-  const tools::PngImage image = tools::decode_png(png, "font.png");
-  check(image.width == tools::font_image_side && image.height == tools::font_image_side,
+  const cli::Bytes png = cli::font_png(font);
+  const cli::PngImage image = cli::decode_png(png, "font.png");
+  check(image.width == cli::font_image_side && image.height == cli::font_image_side,
         "the glyph picture is 128 x 128");
-  check(tools::font_from_png(png, "font.png") == font, "the glyph picture reads back");
+  check(cli::font_from_png(png, "font.png") == font, "the glyph picture reads back");
 }
 
-void check_info(const tools::Bytes& bytes, bool taken) {
+void check_info(const cli::Bytes& bytes, bool taken) {
   write_file(name, bytes);
   std::string text;
   bool described = false;
   try {
-    text = tools::describe_file(name);
+    text = cli::describe_file(name);
     described = true;
-  } catch (const tools::Failure& failure) {
+  } catch (const cli::Failure& failure) {
     check(failure.file() == name, "info names the file it refuses");
   }
   // A file that is a PNG is described as a picture, whatever its name.
-  if (tools::is_png(bytes)) return;
+  if (cli::is_png(bytes)) return;
   check(described == taken, "info refuses only what the reader refuses");
   if (!described) return;
   check(text.rfind("fuzz.chr: font table", 0) == 0, "info names a font");
   check(!text.empty() && text.back() == '\n', "info ends its lines");
 }
 
-void check_convert(const tools::FontTable& font, bool taken) {
+void check_convert(const cli::FontTable& font, bool taken) {
   const std::filesystem::path png = "fuzz.png";
   const std::filesystem::path again = "again.chr";
   remove_file(png);
   remove_file(again);
   bool converted = false;
   try {
-    tools::convert_file(name, png, {});
+    cli::convert_file(name, png, {});
     converted = true;
-  } catch (const tools::Failure&) {
+  } catch (const cli::Failure&) {
   }
   check(converted == taken, "convert takes what the reader takes");
   check(converted == std::filesystem::exists(png), "a refused file leaves no picture");
   if (!converted) return;
-  tools::convert_file(png, again, {});
-  const tools::Bytes back = tools::read_input(again);
+  cli::convert_file(png, again, {});
+  const cli::Bytes back = cli::read_input(again);
   check(back.size() == font.size() && std::equal(back.begin(), back.end(), font.begin()),
         "char.chr -> PNG -> char.chr keeps the table");
 }
@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const tools::Bytes bytes(data, data + size);
-  tools::FontTable font{};
+  const cli::Bytes bytes(data, data + size);
+  cli::FontTable font{};
   bool taken = false;
   check_reader(bytes, font, taken);
   check_info(bytes, taken);

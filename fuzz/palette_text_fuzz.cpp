@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "cli/palette_formats.h"
 #include "fuzz_support.h"
-#include "tools/palette_formats.h"
 
 namespace {
 
@@ -18,20 +18,20 @@ using fuzz_support::check;
 
 const std::filesystem::path name = "fuzz.pal";
 
-void check_format(const tools::Bytes& bytes, tools::PaletteFormat format) {
-  tools::DacPalette palette;
+void check_format(const cli::Bytes& bytes, cli::PaletteFormat format) {
+  cli::DacPalette palette;
   try {
-    palette = tools::read_palette(bytes, format, name);
-  } catch (const tools::Failure&) {
+    palette = cli::read_palette(bytes, format, name);
+  } catch (const cli::Failure&) {
     return;
   }
   check(std::all_of(palette.begin(), palette.end(), [](std::uint8_t v) { return v < 64; }),
         "6-bit values");
-  const tools::Bytes written = tools::write_palette(palette, format, "fuzz");
-  tools::DacPalette again{};
+  const cli::Bytes written = cli::write_palette(palette, format, "fuzz");
+  cli::DacPalette again{};
   try {
-    again = tools::read_palette(written, format, name);
-  } catch (const tools::Failure&) {
+    again = cli::read_palette(written, format, name);
+  } catch (const cli::Failure&) {
     check(false, "a written palette is read again");
   }
   check(again == palette, "written and read again, the palette is the same");
@@ -40,9 +40,9 @@ void check_format(const tools::Bytes& bytes, tools::PaletteFormat format) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const tools::Bytes bytes(data, data + size);
-  for (const tools::PaletteFormat format : {tools::PaletteFormat::jasc, tools::PaletteFormat::gimp,
-                                            tools::PaletteFormat::hex, tools::PaletteFormat::raw}) {
+  const cli::Bytes bytes(data, data + size);
+  for (const cli::PaletteFormat format : {cli::PaletteFormat::jasc, cli::PaletteFormat::gimp,
+                                          cli::PaletteFormat::hex, cli::PaletteFormat::raw}) {
     check_format(bytes, format);
   }
   return 0;

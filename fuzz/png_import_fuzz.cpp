@@ -17,15 +17,15 @@
 #include <cstdlib>
 #include <optional>
 
+#include "cli/font_image.h"
+#include "cli/object_sheet.h"
+#include "cli/palette_formats.h"
+#include "cli/picture_files.h"
+#include "cli/png_file.h"
+#include "cli/sheet_import.h"
 #include "files/object_file.h"
 #include "files/pcx_reader.h"
 #include "fuzz_support.h"
-#include "tools/font_image.h"
-#include "tools/object_sheet.h"
-#include "tools/palette_formats.h"
-#include "tools/picture_files.h"
-#include "tools/png_file.h"
-#include "tools/sheet_import.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ using fuzz_support::check;
 const std::filesystem::path name = "fuzz.png";
 
 // A palette of its own for the RGB pictures, unlike any file's.
-tools::DacPalette some_palette() {
-  tools::DacPalette palette{};
+cli::DacPalette some_palette() {
+  cli::DacPalette palette{};
   for (std::size_t i = 0; i < palette.size(); ++i)
     palette[i] = static_cast<std::uint8_t>(i * 7 % 64);
   return palette;
@@ -43,7 +43,7 @@ tools::DacPalette some_palette() {
 
 // Walks the chunks after the signature and writes each one's CRC anew, as far as the
 // lengths hold together.
-void fix_crcs(tools::Bytes& bytes) {
+void fix_crcs(cli::Bytes& bytes) {
   std::size_t at = 8;
   while (at + 12 <= bytes.size()) {
     const std::uint32_t length = (std::uint32_t{bytes[at]} << 24) |
@@ -59,7 +59,7 @@ void fix_crcs(tools::Bytes& bytes) {
   }
 }
 
-void check_image(const tools::PngImage& image) {
+void check_image(const cli::PngImage& image) {
   check(image.width > 0 && image.height > 0, "a picture has pixels");
   const auto count = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
   if (image.indexed) {
@@ -73,12 +73,12 @@ void check_image(const tools::PngImage& image) {
   }
 }
 
-void check_sheet(const tools::PngImage& image, const std::optional<tools::DacPalette>& palette,
+void check_sheet(const cli::PngImage& image, const std::optional<cli::DacPalette>& palette,
                  int size_index) {
-  tools::IndexedSheet sheet;
+  cli::IndexedSheet sheet;
   try {
-    sheet = tools::index_sheet(image, palette, name);
-  } catch (const tools::Failure&) {
+    sheet = cli::index_sheet(image, palette, name);
+  } catch (const cli::Failure&) {
     check(!image.indexed && !palette, "only a picture of too many colours of its own fails");
     return;
   }
@@ -91,51 +91,50 @@ void check_sheet(const tools::PngImage& image, const std::optional<tools::DacPal
   check(std::all_of(sheet.palette.begin(), sheet.palette.end(),
                     [](std::uint8_t v) { return v < 64; }),
         "6-bit palette");
-  tools::ImportOptions options;
+  cli::ImportOptions options;
   options.size_index = size_index;
   options.keep_empty = size_index % 2 == 0;
   try {
-    const tools::ObjectFile file = tools::cut_sheet(sheet, options, name);
-    const tools::Bytes z4 = tools::object_file_bytes(file.objects, file.palette);
+    const cli::ObjectFile file = cli::cut_sheet(sheet, options, name);
+    const cli::Bytes z4 = cli::object_file_bytes(file.objects, file.palette);
     check(files::object_file_valid(z4), "LOAD takes what the import writes");
-  } catch (const tools::Failure&) {
+  } catch (const cli::Failure&) {
   }
 }
 
-void check_pictures(const tools::Bytes& bytes) {
+void check_pictures(const cli::Bytes& bytes) {
   try {
-    const tools::Bytes pcx = tools::pcx_of_png(bytes, name);
+    const cli::Bytes pcx = cli::pcx_of_png(bytes, name);
     check(files::check_pcx_file(pcx) == files::PcxProblem::none, "F8 takes what convert writes");
-  } catch (const tools::Failure&) {
+  } catch (const cli::Failure&) {
   }
   try {
-    const tools::Bytes pcp = tools::pcp_of_png(bytes, name);
-    check(tools::check_pcp(pcp).in_place == pictures::Unpacked::complete,
+    const cli::Bytes pcp = cli::pcp_of_png(bytes, name);
+    check(cli::check_pcp(pcp).in_place == pictures::Unpacked::complete,
           "the exit screen shows what convert packs");
-  } catch (const tools::Failure&) {
+  } catch (const cli::Failure&) {
   }
   try {
-    tools::font_from_png(bytes, name);
-  } catch (const tools::Failure&) {
+    cli::font_from_png(bytes, name);
+  } catch (const cli::Failure&) {
   }
   try {
-    const tools::DacPalette palette =
-        tools::read_palette(bytes, tools::PaletteFormat::swatch, name);
+    const cli::DacPalette palette = cli::read_palette(bytes, cli::PaletteFormat::swatch, name);
     check(std::all_of(palette.begin(), palette.end(), [](std::uint8_t v) { return v < 64; }),
           "6-bit swatch palette");
-  } catch (const tools::Failure&) {
+  } catch (const cli::Failure&) {
   }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  tools::Bytes bytes(data, data + size);
+  cli::Bytes bytes(data, data + size);
   fix_crcs(bytes);
-  tools::PngImage image;
+  cli::PngImage image;
   try {
-    image = tools::decode_png(bytes, name);
-  } catch (const tools::Failure&) {
+    image = cli::decode_png(bytes, name);
+  } catch (const cli::Failure&) {
     return 0;
   }
   check_image(image);

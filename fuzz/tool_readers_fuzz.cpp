@@ -19,21 +19,21 @@
 #include <string>
 #include <system_error>
 
+#include "cli/file_info.h"
+#include "cli/object_sheet.h"
+#include "cli/picture_files.h"
+#include "cli/png_file.h"
+#include "cli/tool_files.h"
 #include "core/sizes.h"
 #include "files/object_file.h"
 #include "files/pcx_reader.h"
 #include "fuzz_support.h"
-#include "tools/file_info.h"
-#include "tools/object_sheet.h"
-#include "tools/picture_files.h"
-#include "tools/png_file.h"
-#include "tools/tool_files.h"
 
 namespace {
 
 using fuzz_support::check;
 
-void write_file(const std::filesystem::path& path, const tools::Bytes& bytes) {
+void write_file(const std::filesystem::path& path, const cli::Bytes& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
@@ -41,70 +41,70 @@ void write_file(const std::filesystem::path& path, const tools::Bytes& bytes) {
 }
 
 // info on the bytes under this name: refused exactly when the reader refused them.
-void check_info(const std::filesystem::path& name, const tools::Bytes& bytes, bool taken) {
+void check_info(const std::filesystem::path& name, const cli::Bytes& bytes, bool taken) {
   write_file(name, bytes);
   std::string text;
   bool described = false;
   try {
-    text = tools::describe_file(name);
+    text = cli::describe_file(name);
     described = true;
-  } catch (const tools::Failure& failure) {
+  } catch (const cli::Failure& failure) {
     check(failure.file() == name, "info names the file it refuses");
   }
   std::error_code error;
   std::filesystem::remove(name, error);
   // A file that is a PNG is described as a picture, whatever its name.
-  if (tools::is_png(bytes)) return;
+  if (cli::is_png(bytes)) return;
   check(described == taken, "info refuses only what the reader refuses");
   if (!described) return;
   check(text.rfind(name.string() + ": ", 0) == 0, "info names the file");
   check(text.back() == '\n', "info ends its lines");
 }
 
-bool same_objects(const tools::ObjectFile& a, const tools::ObjectFile& b) {
+bool same_objects(const cli::ObjectFile& a, const cli::ObjectFile& b) {
   if (a.objects.size() != b.objects.size() || a.palette != b.palette) return false;
   for (std::size_t k = 0; k < a.objects.size(); ++k) {
-    const tools::SpriteObject& x = a.objects[k];
-    const tools::SpriteObject& y = b.objects[k];
+    const cli::SpriteObject& x = a.objects[k];
+    const cli::SpriteObject& y = b.objects[k];
     if (x.size_index != y.size_index || x.pixels != y.pixels) return false;
   }
   return true;
 }
 
-void check_object_file(const tools::Bytes& bytes) {
+void check_object_file(const cli::Bytes& bytes) {
   const std::filesystem::path name = "fuzz.z4";
-  tools::ObjectFile file;
+  cli::ObjectFile file;
   bool taken = false;
   try {
-    file = tools::read_object_file(bytes, name);
+    file = cli::read_object_file(bytes, name);
     taken = true;
-  } catch (const tools::Failure& failure) {
+  } catch (const cli::Failure& failure) {
     check(failure.file() == name, "the failure names the file");
   }
   check(taken == files::object_file_valid(bytes), "export reads what LOAD takes");
   if (taken) {
-    for (const tools::SpriteObject& object : file.objects) {
+    for (const cli::SpriteObject& object : file.objects) {
       const core::ObjectSize size = core::object_size(object.size_index);
       check(object.width == size.width && object.height == size.height, "the object's size");
       check(object.pixels.size() == static_cast<std::size_t>(size.width * size.height),
             "one value a pixel");
     }
-    const tools::Bytes written = tools::object_file_bytes(file.objects, file.palette);
+    const cli::Bytes written = cli::object_file_bytes(file.objects, file.palette);
     check(files::object_file_valid(written), "LOAD takes what the command line writes");
-    check(same_objects(tools::read_object_file(written, name), file),
+    check(same_objects(cli::read_object_file(written, name), file),
           "written and read again, the objects are the same");
   }
   check_info(name, bytes, taken);
 }
 
-void check_pcx(const tools::Bytes& bytes) {
+void check_pcx(const cli::Bytes& bytes) {
   const std::filesystem::path name = "fuzz.pcx";
-  tools::IndexedImage image;
+  cli::IndexedImage image;
   bool taken = false;
   try {
-    image = tools::picture_of_pcx(bytes, name);
+    image = cli::picture_of_pcx(bytes, name);
     taken = true;
-  } catch (const tools::Failure& failure) {
+  } catch (const cli::Failure& failure) {
     check(failure.file() == name, "the failure names the file");
   }
   check(taken == (files::check_pcx_file(bytes) == files::PcxProblem::none),
@@ -117,36 +117,36 @@ void check_pcx(const tools::Bytes& bytes) {
     check(files::decode_pcx_file(bytes, *decoded) == files::PcxProblem::none, "decodes");
     check(std::equal(image.pixels.begin(), image.pixels.end(), decoded->pixels.begin()),
           "the pixels are the file's");
-    const tools::Bytes written = tools::pcx_of_picture(image);
-    const tools::IndexedImage again = tools::picture_of_pcx(written, name);
+    const cli::Bytes written = cli::pcx_of_picture(image);
+    const cli::IndexedImage again = cli::picture_of_pcx(written, name);
     check(again.pixels == image.pixels && again.palette == image.palette,
           "written and read again, the picture is the same");
   }
   check_info(name, bytes, taken);
 }
 
-void check_pcp(const tools::Bytes& bytes) {
+void check_pcp(const cli::Bytes& bytes) {
   const std::filesystem::path name = "fuzz.pcp";
-  tools::IndexedImage image;
+  cli::IndexedImage image;
   bool taken = false;
   try {
-    image = tools::picture_of_pcp(bytes, name);
+    image = cli::picture_of_pcp(bytes, name);
     taken = true;
-  } catch (const tools::Failure& failure) {
+  } catch (const cli::Failure& failure) {
     check(failure.file() == name, "the failure names the file");
   }
-  check(taken == (tools::check_pcp(bytes).in_place == pictures::Unpacked::complete),
+  check(taken == (cli::check_pcp(bytes).in_place == pictures::Unpacked::complete),
         "convert reads what the exit screen shows");
   if (taken) {
     check(image.width == 320 && image.height == 200 && image.pixels.size() == 64000,
           "a picture of 320 x 200");
     check(image.palette.size() == 256, "a palette of 256");
     try {
-      const tools::Bytes packed = tools::pcp_of_picture(image, name);
-      const tools::IndexedImage again = tools::picture_of_pcp(packed, name);
+      const cli::Bytes packed = cli::pcp_of_picture(image, name);
+      const cli::IndexedImage again = cli::picture_of_pcp(packed, name);
       check(again.pixels == image.pixels && again.palette == image.palette,
             "packed and unpacked again, the picture is the same");
-    } catch (const tools::Failure&) {
+    } catch (const cli::Failure&) {
       // A picture may pack too poorly to unpack in place; the packer says so.
     }
   }
@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const tools::Bytes bytes(data + 1, data + size);
+  const cli::Bytes bytes(data + 1, data + size);
   switch (data[0] % 3) {
     case 0:
       check_object_file(bytes);

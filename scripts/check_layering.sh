@@ -2,7 +2,8 @@
 # Checks that every #include of the source tree points down the floors of the house,
 # never up:
 #
-#   main.cpp, host/, tools/   the hosts and the command-line side
+#   main.cpp, host/, cli/     the hosts and the command-line side
+#   artwork/                  the generators of our pictures that the build runs
 #   program/                  the top floor: where input becomes a command
 #   editor/ buffer/ files/ palette/ font/ anim/ help/ pictures/ history/   the subsystems
 #   core/                     the ground every subsystem stands on
@@ -19,7 +20,8 @@ src="${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../src" && pwd)}"
 
 floor_of() {
   case "$1" in
-    main.cpp | host/* | tools/*) echo 5 ;;
+    artwork/*) echo 6 ;;
+    main.cpp | host/* | cli/*) echo 5 ;;
     program/*) echo 4 ;;
     editor/* | buffer/* | files/* | palette/* | font/* | anim/* | help/* | pictures/* | history/*) echo 3 ;;
     core/*) echo 2 ;;

@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/video.h"
-#include "tools/command_line.h"
 #ifdef VGASPRITE_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif
@@ -138,7 +138,7 @@ int run_window(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> status = tools::run_subcommand(argc, argv)) return *status;
+  if (const std::optional<int> status = cli::run_subcommand(argc, argv)) return *status;
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) {
     std::fputs(usage_text, stderr);
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   if (options->mode == Mode::help) {
     std::fputs(usage_text, stdout);
     std::fputs(subcommand_text, stdout);
-    std::fputs(tools::subcommand_summary, stdout);
+    std::fputs(cli::subcommand_summary, stdout);
     return 0;
   }
   platform::machine().dos.program_data_directories = program_data_directories();

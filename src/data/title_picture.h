@@ -1,5 +1,5 @@
 // The title picture: a complete PCX file of 320 x 200 pixels in 256 colours, drawn and
-// encoded by vgasprite_pack (src/tools/title_artwork.cpp).
+// encoded by vgasprite_pack (src/artwork/title_artwork.cpp).
 #pragma once
 
 #include <array>

@@ -1,0 +1,159 @@
+// PCX coding of the title picture. Runs stay within a pixel row and are at most 63
+// long, as every PCX reader expects; a single byte below 0xC0 stands for itself, and
+// every byte from 0xC0 up, 0xC0 included, goes out as a run, so readers that take 0xC0
+// for a count of 0 and readers that take it for a pixel read the same picture.
+#include "artwork/title_pcx.h"
+
+#include <cstdio>
+
+#include "artwork/title_artwork.h"
+#include "data/title_picture.h"
+
+namespace artwork {
+
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 200;
+constexpr int longest_run = 63;
+constexpr std::uint8_t first_count_byte = 0xC0;
+// Rows below the title region are never shown; their coding may be lengthened.
+constexpr int first_unused_row = 113;
+
+struct Run {
+  std::uint8_t value;
+  int count;
+};
+
+int coded_size(const Run& run) {
+  return run.count == 1 && run.value < first_count_byte ? 1 : 2;
+}
+
+std::vector<std::vector<Run>> runs_of_rows(const std::vector<std::uint8_t>& pixels) {
+  std::vector<std::vector<Run>> rows(height);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = pixels.data() + y * width;
+    for (int x = 0; x < width;) {
+      int count = 1;
+      while (x + count < width && count < longest_run && row[x + count] == row[x]) ++count;
+      rows[y].push_back({row[x], count});
+      x += count;
+    }
+  }
+  return rows;
+}
+
+// Splits single pixels off runs of the unused rows, from the last row up, one byte more
+// each, until the coding is that many bytes longer; false when the runs run out.
+bool lengthen(std::vector<std::vector<Run>>& rows, int bytes) {
+  for (int y = height - 1; y >= first_unused_row && bytes > 0; --y) {
+    std::vector<Run>& row = rows[y];
+    for (std::size_t i = row.size(); i-- > 0 && bytes > 0;) {
+      while (bytes > 0 && row[i].count >= 3 && row[i].value < first_count_byte) {
+        --row[i].count;
+        row.insert(row.begin() + static_cast<std::ptrdiff_t>(i) + 1, Run{row[i].value, 1});
+        --bytes;
+      }
+    }
+  }
+  return bytes == 0;
+}
+
+void put_word(std::vector<std::uint8_t>& file, int offset, int value) {
+  file[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(value & 0xFF);
+  file[static_cast<std::size_t>(offset) + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// The standard header of a 320 x 200 picture of one 8-bit plane; its 16-colour palette
+// holds the sixteen colours of the PC.
+void write_header(std::vector<std::uint8_t>& file) {
+  file[0] = 10;  // manufacturer
+  file[1] = 5;   // version: with a 256-colour palette at the end
+  file[2] = 1;   // run-length coding
+  file[3] = 8;   // bits per pixel
+  put_word(file, 4, 0);
+  put_word(file, 6, 0);
+  put_word(file, 8, width - 1);
+  put_word(file, 10, height - 1);
+  put_word(file, 12, width);
+  put_word(file, 14, height);
+  for (int i = 0; i < 16; ++i) {
+    const int intensity = (i & 8) ? 0x55 : 0;
+    const int red = ((i & 4) ? 0xAA : 0) + intensity;
+    const int green = (i == 6 ? 0x55 : (i & 2) ? 0xAA : 0) + intensity;
+    const int blue = ((i & 1) ? 0xAA : 0) + intensity;
+    file[static_cast<std::size_t>(16 + i * 3)] = static_cast<std::uint8_t>(red);
+    file[static_cast<std::size_t>(17 + i * 3)] = static_cast<std::uint8_t>(green);
+    file[static_cast<std::size_t>(18 + i * 3)] = static_cast<std::uint8_t>(blue);
+  }
+  file[65] = 1;  // planes
+  put_word(file, 66, width);
+  put_word(file, 68, 1);  // colour palette
+}
+
+int total_size(const std::vector<std::vector<Run>>& rows) {
+  int size = 0;
+  for (const auto& row : rows) {
+    for (const Run& run : row) size += coded_size(run);
+  }
+  return size;
+}
+
+std::vector<std::vector<Run>> runs_of_artwork(const std::vector<std::uint8_t>& artwork) {
+  return runs_of_rows({artwork.begin(), artwork.begin() + title_artwork_pixels});
+}
+
+}  // namespace
+
+int tightest_title_coding(const std::vector<std::uint8_t>& artwork) {
+  return total_size(runs_of_artwork(artwork));
+}
+
+std::optional<std::vector<std::uint8_t>> encode_title_pcx(
+    const std::vector<std::uint8_t>& artwork) {
+  std::vector<std::vector<Run>> rows = runs_of_artwork(artwork);
+  const int size = total_size(rows);
+  if (size > data::title_data_bytes || !lengthen(rows, data::title_data_bytes - size)) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> file(data::title_header_bytes, 0);
+  write_header(file);
+  for (const auto& row : rows) {
+    for (const Run& run : row) {
+      if (coded_size(run) == 2)
+        file.push_back(static_cast<std::uint8_t>(first_count_byte | run.count));
+      file.push_back(run.value);
+    }
+  }
+  file.push_back(12);
+  file.insert(file.end(), artwork.begin() + title_artwork_pixels, artwork.end());
+  if (file.size() != static_cast<std::size_t>(data::title_picture_bytes)) return std::nullopt;
+  return file;
+}
+
+std::string title_table_source(const std::vector<std::uint8_t>& pcx) {
+  std::string source =
+      "// The title picture as a PCX file. Generated by `vgasprite_pack title-table` from\n"
+      "// src/artwork/title_artwork.cpp; the tests check that the tool still gives these bytes.\n"
+      "#include \"data/title_picture.h\"\n"
+      "\n"
+      "namespace data {\n"
+      "\n"
+      "// clang-format off\n"
+      "const std::array<std::uint8_t, title_picture_bytes> title_picture = {\n";
+  char cell[8];
+  for (std::size_t i = 0; i < pcx.size(); ++i) {
+    if (i % 16 == 0) source += "   ";
+    std::snprintf(cell, sizeof cell, " 0x%02X,", pcx[i]);
+    source += cell;
+    if (i % 16 == 15 || i + 1 == pcx.size()) source += "\n";
+  }
+  source +=
+      "};\n"
+      "// clang-format on\n"
+      "\n"
+      "}  // namespace data\n";
+  return source;
+}
+
+}  // namespace artwork

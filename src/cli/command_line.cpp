@@ -1,0 +1,278 @@
+// Each subcommand reads its inputs whole, builds its outputs in memory and writes them
+// through Outputs. A failure of a file is one line on standard error,
+// "vgasprite: FILE: what is wrong", and exit status 1; wrong usage prints the usage of
+// the subcommand and exits with 2.
+#include "cli/command_line.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/arguments.h"
+#include "cli/convert.h"
+#include "cli/file_info.h"
+#include "cli/palette_formats.h"
+#include "cli/sheet_export.h"
+#include "cli/sheet_import.h"
+#include "cli/tool_files.h"
+#include "core/sizes.h"
+
+namespace cli {
+
+const char* const subcommand_summary =
+    "  vgasprite export OBJECTS.Z4 OUT.png|OUT.gif [options]\n"
+    "  vgasprite import SHEET.png OUT.Z4 --size WxH [options]\n"
+    "  vgasprite convert IN OUT [--jasc]\n"
+    "  vgasprite info FILE...\n";
+
+namespace {
+
+constexpr int status_done = 0;
+constexpr int status_failed = 1;
+constexpr int status_usage = 2;
+
+using std::filesystem::path;
+
+constexpr const char* export_usage =
+    "Usage: vgasprite export OBJECTS.Z4 OUT.png [--columns N] [--scale N] [--each]\n"
+    "                        [--transparent INDEX] [--data OUT.json]\n"
+    "  vgasprite export OBJECTS.Z4 OUT.gif [--from A] [--to B] [--wait W] [--scale N]\n"
+    "\n"
+    "The objects of a Z4 file as an indexed PNG sprite sheet with the file's palette, or\n"
+    "as an animated GIF that loops.\n"
+    "\n"
+    "  --columns N        objects a row of the sheet (default: a near-square grid);\n"
+    "                     cells are as large as the largest object, in reading order\n"
+    "  --scale N          every pixel N x N (1..16, default 1)\n"
+    "  --each             one PNG an object: OUT-000.png, OUT-001.png, ...\n"
+    "  --transparent I    mark palette index I transparent\n"
+    "  --data OUT.json    the frames of the sheet as JSON, as sprite tools read it\n"
+    "  --from A, --to B   the objects A..B of the animation (default: all)\n"
+    "  --wait W           the animation player's wait 0..15 (default 5)\n";
+
+constexpr const char* import_usage =
+    "Usage: vgasprite import SHEET.png OUT.Z4 --size WxH [--palette FILE] [--keep-empty]\n"
+    "\n"
+    "Cuts a PNG sheet into objects of one size (16, 24 or 32 wide and high), in reading\n"
+    "order, and writes them as a Z4 file that LOAD reads.\n"
+    "\n"
+    "  --size WxH         the size of every object: 16x16, 24x16, ... 32x32\n"
+    "  --palette FILE     map a true-colour sheet to this palette (.pal, .gpl, .hex, .png);\n"
+    "                     without it, an indexed sheet keeps its palette and a true-colour\n"
+    "                     one of at most 254 colours gets a palette of its colours\n"
+    "  --keep-empty       keep cells that are all colour 0\n";
+
+constexpr const char* convert_usage =
+    "Usage: vgasprite convert IN OUT [--jasc]\n"
+    "\n"
+    "Converts a file of the editor by the extensions of IN and OUT:\n"
+    "  .pcx <-> .png      a picture of 320x200 in 256 colours, palette kept as stored;\n"
+    "                     a PCX is written as the editor's export writes it\n"
+    "  .pcp <-> .png      the packed picture (320x200, palette of 8 bits); .pcp <-> .pcx\n"
+    "  .pal .gpl .hex .png  palettes: the program's raw 768 bytes (JASC-PAL is read too),\n"
+    "                     GIMP, one RRGGBB a line, a swatch of 16 x 16 cells\n"
+    "  .chr <-> .png      the font: 2048 bytes, a 128 x 128 picture of 16 x 16 glyphs\n"
+    "\n"
+    "  --jasc             write a .pal as JASC-PAL text\n";
+
+constexpr const char* info_usage =
+    "Usage: vgasprite info FILE...\n"
+    "\n"
+    "Tells what each file is and holds. Exit status 1 when a file is one the editor\n"
+    "would refuse, with the reason.\n";
+
+void print_failure(const Failure& failure) {
+  std::fprintf(stderr, "vgasprite: %s: %s\n", failure.file().c_str(), failure.what());
+}
+
+// Runs a subcommand body with the error handling every subcommand shares.
+int guarded(const char* usage, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "vgasprite: %s\n%s", error.what(), usage);
+    return status_usage;
+  } catch (const Failure& failure) {
+    print_failure(failure);
+    return status_failed;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vgasprite: %s\n", error.what());
+    return status_failed;
+  }
+}
+
+bool show_help(const Arguments& arguments, const char* usage) {
+  if (arguments.help()) std::fputs(usage, stdout);
+  return arguments.help();
+}
+
+void expect_positional(const Arguments& arguments, std::size_t count) {
+  if (arguments.positional().size() < count) throw UsageError("too few arguments");
+  if (arguments.positional().size() > count) throw UsageError("too many arguments");
+}
+
+int size_index_argument(const std::string& text) {
+  const auto x = text.find_first_of("xX");
+  if (x != std::string::npos) {
+    const int width = std::atoi(text.substr(0, x).c_str());
+    const int height = std::atoi(text.substr(x + 1).c_str());
+    const int index = size_index_of(width, height);
+    if (index != 0 && text == std::to_string(width) + text[x] + std::to_string(height)) {
+      return index;
+    }
+  }
+  throw UsageError("--size takes one of the nine sizes WxH, 16x16 to 32x32");
+}
+
+void export_png(const Arguments& arguments, const path& in, const path& out,
+                const ObjectFile& file) {
+  const int scale = arguments.number("--scale", 1, 1, 16);
+  std::optional<std::uint8_t> transparent;
+  if (arguments.has("--transparent")) {
+    transparent = static_cast<std::uint8_t>(arguments.number("--transparent", 0, 0, 255));
+  }
+  Outputs outputs({in});
+  if (arguments.has("--each")) {
+    if (arguments.has("--columns") || arguments.has("--data")) {
+      throw UsageError("--each writes one picture an object: no --columns or --data");
+    }
+    for (std::size_t k = 0; k < file.objects.size(); ++k) {
+      outputs.add(each_path(out, static_cast<int>(k)),
+                  encode_png(object_image(file.objects[k], file.palette, scale, transparent)));
+    }
+  } else {
+    const SheetLayout layout =
+        sheet_layout(file.objects, arguments.number("--columns", 0, 1, 256), scale);
+    outputs.add(out, encode_png(sheet_image(file, layout, transparent)));
+    if (arguments.has("--data")) {
+      const path data = arguments.text("--data");
+      const std::string json = sheet_json(file, layout, out.filename().string());
+      outputs.add(data, Bytes(json.begin(), json.end()));
+    }
+  }
+  outputs.commit();
+}
+
+void export_gif(const Arguments& arguments, const path& in, const path& out,
+                const ObjectFile& file) {
+  for (const char* option : {"--columns", "--each", "--transparent", "--data"}) {
+    if (arguments.has(option)) throw UsageError(std::string(option) + " is for PNG sheets");
+  }
+  const int last_object = static_cast<int>(file.objects.size()) - 1;
+  GifFrames frames;
+  frames.first = arguments.number("--from", 0, 0, 255);
+  frames.last = arguments.number("--to", last_object, 0, 255);
+  frames.wait = arguments.number("--wait", 5, 0, 15);
+  frames.scale = arguments.number("--scale", 1, 1, 16);
+  if (frames.last > last_object || frames.first > frames.last) {
+    throw Failure(in, "holds objects 0.." + std::to_string(last_object) + "; no objects " +
+                          std::to_string(frames.first) + ".." + std::to_string(frames.last));
+  }
+  write_output(out, animation_gif(file, frames), {in});
+}
+
+int run_export(std::span<char* const> words) {
+  return guarded(export_usage, [&] {
+    const Arguments arguments(
+        words, {{"--columns", "--scale", "--transparent", "--data", "--from", "--to", "--wait"},
+                {"--each"}});
+    if (show_help(arguments, export_usage)) return status_done;
+    expect_positional(arguments, 2);
+    const path in = arguments.positional()[0];
+    const path out = arguments.positional()[1];
+    const std::string kind = extension_of(out);
+    if (kind != "png" && kind != "gif") throw UsageError("the output is a .png or a .gif");
+    const ObjectFile file = read_object_file(read_input(in), in);
+    if (file.objects.empty()) throw Failure(in, "holds no objects");
+    if (kind == "png") {
+      for (const char* option : {"--from", "--to", "--wait"}) {
+        if (arguments.has(option)) throw UsageError(std::string(option) + " is for GIF animations");
+      }
+      export_png(arguments, in, out, file);
+    } else {
+      export_gif(arguments, in, out, file);
+    }
+    return status_done;
+  });
+}
+
+int run_import(std::span<char* const> words) {
+  return guarded(import_usage, [&] {
+    const Arguments arguments(words, {{"--size", "--palette"}, {"--keep-empty"}});
+    if (show_help(arguments, import_usage)) return status_done;
+    expect_positional(arguments, 2);
+    if (!arguments.has("--size")) throw UsageError("--size WxH is needed");
+    const path in = arguments.positional()[0];
+    const path out = arguments.positional()[1];
+    ImportOptions options;
+    options.size_index = size_index_argument(arguments.text("--size"));
+    options.keep_empty = arguments.has("--keep-empty");
+    std::vector<path> inputs{in};
+    if (arguments.has("--palette")) {
+      inputs.push_back(arguments.text("--palette"));
+      options.palette = read_palette_file(inputs.back());
+    }
+    const PngImage image = decode_png(read_input(in), in);
+    const ObjectFile file = cut_sheet(index_sheet(image, options.palette, in), options, in);
+    write_output(out, object_file_bytes(file.objects, file.palette), inputs);
+    return status_done;
+  });
+}
+
+int run_convert(std::span<char* const> words) {
+  return guarded(convert_usage, [&] {
+    const Arguments arguments(words, {{}, {"--jasc"}});
+    if (show_help(arguments, convert_usage)) return status_done;
+    expect_positional(arguments, 2);
+    ConvertOptions options;
+    options.jasc = arguments.has("--jasc");
+    convert_file(arguments.positional()[0], arguments.positional()[1], options);
+    return status_done;
+  });
+}
+
+int run_info(std::span<char* const> words) {
+  return guarded(info_usage, [&] {
+    const Arguments arguments(words, {});
+    if (show_help(arguments, info_usage)) return status_done;
+    if (arguments.positional().empty()) throw UsageError("no files given");
+    int status = status_done;
+    for (const std::string& file : arguments.positional()) {
+      try {
+        std::fputs(describe_file(file).c_str(), stdout);
+      } catch (const Failure& failure) {
+        std::fflush(stdout);
+        print_failure(failure);
+        status = status_failed;
+      }
+    }
+    return status;
+  });
+}
+
+}  // namespace
+
+std::optional<int> run_subcommand(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  const std::string_view name = argv[1];
+  const std::span<char* const> words(argv + 2, static_cast<std::size_t>(argc - 2));
+  int status = 0;
+  if (name == "export")
+    status = run_export(words);
+  else if (name == "import")
+    status = run_import(words);
+  else if (name == "convert")
+    status = run_convert(words);
+  else if (name == "info")
+    status = run_info(words);
+  else
+    return std::nullopt;
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace cli

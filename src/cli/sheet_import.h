@@ -1,0 +1,38 @@
+// A PNG sprite sheet into the objects of a Z4 file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "cli/object_sheet.h"
+#include "cli/png_file.h"
+
+namespace cli {
+
+struct ImportOptions {
+  int size_index = 1;
+  std::optional<DacPalette> palette;  // map RGB pictures to it (and give it to the file)
+  bool keep_empty = false;
+};
+
+// The pixels as palette indices and the palette the file gets. An indexed PNG keeps
+// its indices; an RGB or RGBA one is mapped to the given palette (nearest colour) or,
+// with none given, to a palette of its own colours (at most 254, around 170 and 171).
+// Transparent pixels (alpha below 128) become colour 0. The reserved colours 170 and
+// 171 are then replaced as the take screen replaces them.
+struct IndexedSheet {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  DacPalette palette{};
+};
+IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>& palette,
+                         const std::filesystem::path& name);
+
+// The cells in reading order, those all of colour 0 left out unless kept; a Failure
+// when the sheet does not divide into cells of the size or holds more than fit.
+ObjectFile cut_sheet(const IndexedSheet& sheet, const ImportOptions& options,
+                     const std::filesystem::path& name);
+
+}  // namespace cli

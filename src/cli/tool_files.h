@@ -1,0 +1,58 @@
+// Files of the command line: reading inputs whole, and writing outputs so that a failure
+// never leaves a half-written or destroyed file and an input is never overwritten.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A failure of one file: printed as "vgasprite: FILE: what", exit status 1.
+class Failure : public std::runtime_error {
+ public:
+  Failure(std::filesystem::path file, const std::string& what)
+      : std::runtime_error(what), file_(std::move(file)) {}
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  std::filesystem::path file_;
+};
+
+// The whole file; a Failure when it cannot be read or is larger than the limit.
+Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit = 64u << 20);
+
+// The extension in lower case, without the dot ("png", "z4"); empty when there is none.
+std::string extension_of(const std::filesystem::path& path);
+
+// The outputs of one command. Each is written to a temporary file beside it; commit()
+// renames them all into place once every one is complete on the disk. Until then, and
+// when anything fails, the temporary files are removed and existing files stay.
+class Outputs {
+ public:
+  explicit Outputs(std::vector<std::filesystem::path> inputs) : inputs_(std::move(inputs)) {}
+  ~Outputs();
+  Outputs(const Outputs&) = delete;
+  Outputs& operator=(const Outputs&) = delete;
+
+  void add(const std::filesystem::path& path, const Bytes& bytes);
+  void commit();
+
+ private:
+  struct Pending {
+    std::filesystem::path path;
+    std::filesystem::path temporary;
+  };
+  std::vector<std::filesystem::path> inputs_;
+  std::vector<Pending> pending_;
+};
+
+// The one output of a command with these inputs.
+void write_output(const std::filesystem::path& path, const Bytes& bytes,
+                  std::vector<std::filesystem::path> inputs);
+
+}  // namespace cli

@@ -1,0 +1,96 @@
+// vgasprite info: what each file is and holds; status 1 for one the editor refuses.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cli/png_reader.h"
+#include "cli/tool_run.h"
+#include "cli/z4_objects.h"
+#include "support/case_name.h"
+
+namespace {
+
+using namespace cli_testing;
+
+struct InfoCase {
+  std::string name;
+  std::string file;
+  std::function<Bytes()> bytes;
+  int status;
+  std::string shown;  // on standard output, or on standard error for a refusal
+};
+
+class Info : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(Info, TellsWhatTheFileIsAndHolds) {
+  ToolDirectory dir;
+  dir.write(GetParam().file, GetParam().bytes());
+  const ToolRun run = dir.run("info " + GetParam().file);
+  EXPECT_EQ(run.status, GetParam().status) << run.out << run.err;
+  const std::string& shown = GetParam().status == 0 ? run.out : run.err;
+  EXPECT_NE(shown.find(GetParam().shown), std::string::npos) << shown;
+  EXPECT_TRUE(
+      shown.starts_with((GetParam().status == 0 ? "" : "vgasprite: ") + GetParam().file + ": "))
+      << shown;
+}
+
+Bytes dorn() {
+  ToolDirectory dir;
+  std::filesystem::copy_file(VGASPRITE_BUILD_DATA_DIR "/dorn.pcp", dir.path("d.pcp"));
+  return dir.read("d.pcp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Info,
+    ::testing::Values(
+        InfoCase{"ObjectFile", "t.Z4",
+                 [] {
+                   return z4_of({1, 1, 9}, 1);
+                 },
+                 0,
+                 "Z4 object file, 3 objects, highlighted 1, 1542 bytes used\n"
+                 "  objects: 0-1 16x16, 2 32x32\n"},
+        InfoCase{"EmptyObjectFile", "e.Z4", [] { return z4_of({}); }, 0,
+                 "Z4 object file, 0 objects, highlighted 0, 0 bytes used\n"},
+        InfoCase{"DamagedObjectFile", "bad.Z4",
+                 [] {
+                   Bytes file = z4_of({1});
+                   file[2] = 12;
+                   return file;
+                 },
+                 1, "object 0 has a size index outside 1..9 at offset 2\n"},
+        InfoCase{"ExitPicture", "dorn.pcp", dorn, 0,
+                 "unpacks in place\n  first word 0x27BE: start-up takes it as dorn.pcp\n"},
+        InfoCase{"ShortPalette", "pal.pal", [] { return Bytes(300, 5); }, 0,
+                 "300 bytes: entries from 100 on are black"},
+        InfoCase{"JascPalette", "j.pal",
+                 [] {
+                   const std::string text = "JASC-PAL\r\n0100\r\n1\r\n255 0 0\r\n";
+                   return Bytes(text.begin(), text.end());
+                 },
+                 0, "JASC-PAL palette\n  palette: 256 entries of 6 bits, 2 distinct colours\n"},
+        InfoCase{"LongFont", "char.chr", [] { return Bytes(3000, 0); }, 0,
+                 "font table, 256 characters of 8x8 (3000 bytes: the first 2048 are the font)"},
+        InfoCase{"Png", "s.png",
+                 [] {
+                   return indexed_png_of(32, 16, {{0, 0, 0}, {9, 9, 9}},
+                                         std::vector<std::uint8_t>(512, 1));
+                 },
+                 0, "PNG picture, 32x16, indexed with 2 palette entries\n"},
+        InfoCase{"Unknown", "notes.txt", [] { return Bytes(10, 'x'); }, 1,
+                 "not a file of the editor"}),
+    testing_support::case_name<InfoCase>);
+
+TEST(Info, GoesOnAfterARefusedFileAndEndsWithStatusOne) {
+  ToolDirectory dir;
+  dir.write("a.Z4", z4_of({1}));
+  dir.write("b.Z4", Bytes(10, 0));
+  dir.write("c.Z4", z4_of({9}));
+  const ToolRun run = dir.run("info a.Z4 b.Z4 c.Z4");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("a.Z4: Z4 object file, 1 object,"), std::string::npos);
+  EXPECT_NE(run.out.find("c.Z4: Z4 object file, 1 object,"), std::string::npos);
+  EXPECT_EQ(run.err, "vgasprite: b.Z4: too short for a Z4 file (an empty one has 776 bytes)\n");
+}
+
+}  // namespace
