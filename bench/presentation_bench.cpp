@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "core/state.h"
-#include "host/sdl/presentation.h"
-#include "host/sdl/screen_view.h"
+#include "host/common/presentation.h"
+#include "host/common/screen_view.h"
 #include "installation.h"
 
 namespace {
 
-namespace sdl = host::sdl;
+namespace common = host::common;
 
 // A window of the dummy driver at a scale, its surface and the host's pictures.
 class OffScreenWindow {
@@ -28,12 +28,12 @@ class OffScreenWindow {
   explicit OffScreenWindow(int scale) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    window_ = SDL_CreateWindow("bench", 0, 0, sdl::scaled_width(scale),
-                               sdl::scaled_height(scale, sdl::Aspect::square), 0);
+    window_ = SDL_CreateWindow("bench", 0, 0, common::scaled_width(scale),
+                               common::scaled_height(scale, common::Aspect::square), 0);
     if (window_ == nullptr) return;
     surface_ = SDL_GetWindowSurface(window_);
     if (surface_ == nullptr) return;
-    layout_ = sdl::fit_layout(surface_->w, surface_->h, scale, sdl::Aspect::square);
+    layout_ = common::fit_layout(surface_->w, surface_->h, scale, common::Aspect::square);
   }
   ~OffScreenWindow() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -50,30 +50,30 @@ class OffScreenWindow {
 
   // One frame as the host presents it; returns the number of changed rectangles.
   std::size_t present(bool full_redraw) {
-    sdl::ScreenView& shown = views_[shown_view_];
-    sdl::ScreenView& current = views_[1 - shown_view_];
-    sdl::capture_screen(platform::machine(), current);
-    sdl::TileMask changed;
+    common::ScreenView& shown = views_[shown_view_];
+    common::ScreenView& current = views_[1 - shown_view_];
+    common::capture_screen(platform::machine(), current);
+    common::TileMask changed;
     if (full_redraw) {
       changed.mark_all();
-      sdl::compose_tiles(current, changed, *picture_);
+      common::compose_tiles(current, changed, *picture_);
     } else {
-      changed = sdl::update_picture(shown, current, *picture_);
+      changed = common::update_picture(shown, current, *picture_);
     }
     shown_view_ = 1 - shown_view_;
     if (!changed.any()) return 0;
-    const std::vector<sdl::Rect> source_rects = sdl::rectangles_of(changed);
+    const std::vector<common::Rect> source_rects = common::rectangles_of(changed);
     auto* pixels = static_cast<std::uint32_t*>(surface_->pixels);
-    for (const sdl::Rect& rect : source_rects) {
-      sdl::scale_rectangle(layout_, *picture_, rect, pixels, surface_->pitch / 4);
+    for (const common::Rect& rect : source_rects) {
+      common::scale_rectangle(layout_, *picture_, rect, pixels, surface_->pitch / 4);
     }
     if (full_redraw) {
       SDL_UpdateWindowSurface(window_);
     } else {
       std::vector<SDL_Rect> rects;
       rects.reserve(source_rects.size());
-      for (const sdl::Rect& rect : source_rects) {
-        const sdl::Rect scaled = sdl::scaled_rectangle(layout_, rect);
+      for (const common::Rect& rect : source_rects) {
+        const common::Rect scaled = common::scaled_rectangle(layout_, rect);
         rects.push_back(SDL_Rect{scaled.x, scaled.y, scaled.width, scaled.height});
       }
       SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
@@ -84,10 +84,10 @@ class OffScreenWindow {
  private:
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
-  sdl::Layout layout_;
-  std::unique_ptr<sdl::ScreenView[]> views_ = std::make_unique<sdl::ScreenView[]>(2);
+  common::Layout layout_;
+  std::unique_ptr<common::ScreenView[]> views_ = std::make_unique<common::ScreenView[]>(2);
   int shown_view_ = 0;
-  std::unique_ptr<sdl::Picture> picture_ = std::make_unique<sdl::Picture>();
+  std::unique_ptr<common::Picture> picture_ = std::make_unique<common::Picture>();
 };
 
 // The editor screen a second after start-up, the pointer over the zoom area.

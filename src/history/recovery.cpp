@@ -136,6 +136,10 @@ void tend_recovery(std::uint32_t now_ticks) {
 }
 
 void write_recovery_on_way_out() {
+  write_recovery_now();
+}
+
+void write_recovery_now() {
   if (!recovery_state.started) return;
   take_note(0);
   if (copy_needed()) write_copy();

@@ -31,6 +31,9 @@ void start_recovery();
 void tend_recovery(std::uint32_t now_ticks);
 // On the way out: writes the copy at once when it lags behind the state on record.
 void write_recovery_on_way_out();
+// The same while the program goes on, for a host whose process may be stopped without
+// warning (a browser discards a page that is hidden or left).
+void write_recovery_now();
 
 void reset_recovery_state();
 

@@ -17,6 +17,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -194,12 +195,15 @@ bool file_commit(FileHandle handle) {
   return std::fflush(file->stream) == 0 && ::fsync(::fileno(file->stream)) == 0;
 }
 
-// Function 3Eh.
+// Function 3Eh. A file that could be written is complete now, as far as the host sees.
 bool file_close(FileHandle handle) {
   OpenFile* file = open_file(handle);
   if (!file) return false;
   const bool closed = std::fclose(file->stream) == 0;
+  const bool writable = file->access != Access::read;
+  const std::string name = fs::path(file->path).filename().string();
   dos().files.erase(handle);
+  if (writable) host().directory_entry_changed(name);
   return closed;
 }
 
@@ -219,7 +223,10 @@ bool file_rename(std::string_view old_name, std::string_view new_name) {
   }
   std::error_code error;
   fs::rename(*source, target, error);
-  return !error;
+  if (error) return false;
+  host().directory_entry_changed(source->filename().string());
+  host().directory_entry_changed(target.filename().string());
+  return true;
 }
 
 // Function 41h.
@@ -227,7 +234,9 @@ bool file_delete(std::string_view name) {
   const std::optional<fs::path> path = existing_file(name);
   if (!path) return false;
   std::error_code error;
-  return fs::remove(*path, error) && !error;
+  const bool removed = fs::remove(*path, error) && !error;
+  if (removed) host().directory_entry_changed(path->filename().string());
+  return removed;
 }
 
 // Function 4Eh: the matches are gathered at once, in name order, and handed out one by

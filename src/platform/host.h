@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -34,6 +35,10 @@ class Host {
   virtual void video_mode_changed(std::uint8_t mode) = 0;
   // mouse_move_to placed the pointer at pixel column x, row y.
   virtual void pointer_warped(int x, int y) = 0;
+  // An entry of the current directory was written and closed, renamed (both names come,
+  // one after the other) or deleted. A host that keeps the directory elsewhere as well
+  // copies the entry over now; the name is the entry's own, in the directory's spelling.
+  virtual void directory_entry_changed(std::string_view /*name*/) {}
   // The time that has passed since the host started, as the timer chip counts it.
   virtual std::uint64_t elapsed_microseconds() const { return 0; }
 };

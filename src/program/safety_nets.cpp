@@ -45,6 +45,10 @@ void keep_recovery_on_way_out() {
   history::write_recovery_on_way_out();
 }
 
+void keep_recovery_now() {
+  if (running) history::write_recovery_now();
+}
+
 void reset_safety_nets_state() {
   running = false;
 }

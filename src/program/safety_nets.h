@@ -11,6 +11,10 @@ void at_command_boundary();
 // Whenever the program ends after start-up, by any way out: the recovery file catches
 // up with the last complete command.
 void keep_recovery_on_way_out();
+// While the program goes on, when its host may be stopped from outside without a way out
+// (a web page hidden or left): the recovery file catches up with the last complete
+// command, as on the way out.
+void keep_recovery_now();
 
 void reset_safety_nets_state();
 

@@ -17,11 +17,11 @@
 #include "core/state.h"
 #include "editor/editor_view.h"
 #include "help/help_viewer.h"
+#include "host/common/button_timing.h"
+#include "host/common/presentation.h"
+#include "host/common/screen_view.h"
 #include "host/sdl/beeper.h"
-#include "host/sdl/button_timing.h"
 #include "host/sdl/key_map.h"
-#include "host/sdl/presentation.h"
-#include "host/sdl/screen_view.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "support/case_name.h"
@@ -31,11 +31,11 @@
 
 namespace {
 
-using host::sdl::Aspect;
-using host::sdl::Layout;
-using host::sdl::Picture;
-using host::sdl::Point;
-using host::sdl::Rect;
+using host::common::Aspect;
+using host::common::Layout;
+using host::common::Picture;
+using host::common::Point;
+using host::common::Rect;
 using testing_support::PrintTo;
 
 // --- Keys ------------------------------------------------------------------------------
@@ -222,7 +222,7 @@ TEST(WindowScale, DefaultIsTheLargestThatFitsButAtLeastThree) {
       {320, 200, Aspect::square, 3},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(host::sdl::default_window_scale(c.width, c.height, c.aspect), c.scale)
+    EXPECT_EQ(host::common::default_window_scale(c.width, c.height, c.aspect), c.scale)
         << c.width << "x" << c.height;
   }
 }
@@ -239,7 +239,7 @@ TEST(WindowScale, AScaleAskedForGivesWayToTheLargestThatFits) {
       {2, 300, 150, Aspect::square, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(host::sdl::fitting_window_scale(c.asked, c.width, c.height, c.aspect), c.scale)
+    EXPECT_EQ(host::common::fitting_window_scale(c.asked, c.width, c.height, c.aspect), c.scale)
         << c.asked << " on " << c.width << "x" << c.height;
   }
 }
@@ -261,15 +261,15 @@ TEST(WindowScale, LayoutCentresThePictureAndShrinksToFit) {
   };
   for (const Case& c : cases) {
     const Layout layout =
-        host::sdl::fit_layout(c.surface_width, c.surface_height, c.wanted, c.aspect);
+        host::common::fit_layout(c.surface_width, c.surface_height, c.wanted, c.aspect);
     EXPECT_EQ(layout.scale, c.scale) << c.surface_width << "x" << c.surface_height;
     EXPECT_EQ(layout.picture, c.picture) << c.surface_width << "x" << c.surface_height;
   }
 }
 
 TEST(PointerMapping, SurfaceToPixelClampsTheLetterbox) {
-  const Layout square = host::sdl::fit_layout(1920, 1080, 1920, Aspect::square);  // 5x at 160,40
-  const Layout tall = host::sdl::fit_layout(1600, 1200, 5, Aspect::four_to_three);
+  const Layout square = host::common::fit_layout(1920, 1080, 1920, Aspect::square);  // 5x at 160,40
+  const Layout tall = host::common::fit_layout(1600, 1200, 5, Aspect::four_to_three);
   struct Case {
     const Layout* layout;
     Point surface;
@@ -284,7 +284,7 @@ TEST(PointerMapping, SurfaceToPixelClampsTheLetterbox) {
       {&tall, {1599, 1199}, {319, 199}}, {&tall, {800, 600}, {160, 100}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(host::sdl::surface_to_pixel(*c.layout, c.surface), c.pixel)
+    EXPECT_EQ(host::common::surface_to_pixel(*c.layout, c.surface), c.pixel)
         << c.surface.x << "," << c.surface.y;
   }
 }
@@ -293,16 +293,16 @@ TEST(PointerMapping, SurfaceToPixelClampsTheLetterbox) {
 // or a screen that puts the pointer back would move it again and again.
 TEST(PointerMapping, WarpTargetMapsBackToItsPixel) {
   const Layout layouts[] = {
-      host::sdl::fit_layout(320, 200, 1, Aspect::square),
-      host::sdl::fit_layout(1920, 1080, 1920, Aspect::square),
-      host::sdl::fit_layout(960, 720, 3, Aspect::four_to_three),
-      host::sdl::fit_layout(1920, 1080, 1920, Aspect::four_to_three),
+      host::common::fit_layout(320, 200, 1, Aspect::square),
+      host::common::fit_layout(1920, 1080, 1920, Aspect::square),
+      host::common::fit_layout(960, 720, 3, Aspect::four_to_three),
+      host::common::fit_layout(1920, 1080, 1920, Aspect::four_to_three),
   };
   for (const Layout& layout : layouts) {
-    for (int y = 0; y < host::sdl::picture_height; ++y) {
-      for (int x = 0; x < host::sdl::picture_width; ++x) {
-        const Point surface = host::sdl::pixel_to_surface(layout, Point{x, y});
-        const Point back = host::sdl::surface_to_pixel(layout, surface);
+    for (int y = 0; y < host::common::picture_height; ++y) {
+      for (int x = 0; x < host::common::picture_width; ++x) {
+        const Point surface = host::common::pixel_to_surface(layout, Point{x, y});
+        const Point back = host::common::surface_to_pixel(layout, surface);
         ASSERT_EQ(back, (Point{x, y}))
             << "scale " << layout.scale << " height " << layout.picture.height;
       }
@@ -314,7 +314,7 @@ TEST(PointerMapping, WarpTargetMapsBackToItsPixel) {
 
 Picture picture_with_changes(const std::vector<Point>& changed) {
   Picture picture{};
-  for (const Point& p : changed) picture[p.y * host::sdl::picture_width + p.x] = 0xFFFFFFFFu;
+  for (const Point& p : changed) picture[p.y * host::common::picture_width + p.x] = 0xFFFFFFFFu;
   return picture;
 }
 
@@ -337,7 +337,7 @@ TEST(ChangedRectangles, TilesMergeAlongRowsAndDownEqualSpans) {
   };
   for (const Case& c : cases) {
     const Picture before{};
-    EXPECT_EQ(host::sdl::changed_rectangles(before, picture_with_changes(c.changed)), c.rects)
+    EXPECT_EQ(host::common::changed_rectangles(before, picture_with_changes(c.changed)), c.rects)
         << c.what;
   }
 }
@@ -345,8 +345,8 @@ TEST(ChangedRectangles, TilesMergeAlongRowsAndDownEqualSpans) {
 TEST(ChangedRectangles, AWholeNewPictureIsOneRectangle) {
   Picture after;
   after.fill(0xFF102030u);
-  EXPECT_EQ(host::sdl::changed_rectangles(Picture{}, after),
-            (std::vector<Rect>{{0, 0, host::sdl::picture_width, host::sdl::picture_height}}));
+  EXPECT_EQ(host::common::changed_rectangles(Picture{}, after),
+            (std::vector<Rect>{{0, 0, host::common::picture_width, host::common::picture_height}}));
 }
 
 // Whatever changed, every changed pixel is inside exactly one rectangle.
@@ -356,11 +356,11 @@ TEST(ChangedRectangles, CoverEveryChangeOnce) {
     std::vector<Point> changed;
     const int count = 1 + static_cast<int>(random() % 40);
     for (int i = 0; i < count; ++i) {
-      changed.push_back(Point{static_cast<int>(random() % host::sdl::picture_width),
-                              static_cast<int>(random() % host::sdl::picture_height)});
+      changed.push_back(Point{static_cast<int>(random() % host::common::picture_width),
+                              static_cast<int>(random() % host::common::picture_height)});
     }
     const std::vector<Rect> rects =
-        host::sdl::changed_rectangles(Picture{}, picture_with_changes(changed));
+        host::common::changed_rectangles(Picture{}, picture_with_changes(changed));
     for (const Point& p : changed) {
       int covering = 0;
       for (const Rect& r : rects) {
@@ -389,19 +389,19 @@ TEST(Scaling, SurfaceShowsThePixelUnderThePointer) {
     Rect source;
   };
   const Case cases[] = {
-      {host::sdl::fit_layout(700, 450, 2, Aspect::square), {0, 0, 320, 200}},
-      {host::sdl::fit_layout(320, 240, 1, Aspect::four_to_three), {0, 0, 320, 200}},
-      {host::sdl::fit_layout(960, 720, 3, Aspect::four_to_three), {8, 16, 24, 40}},
-      {host::sdl::fit_layout(1280, 960, 4, Aspect::four_to_three), {0, 0, 320, 200}},
-      {host::sdl::fit_layout(1700, 1000, 5, Aspect::square), {300, 184, 20, 16}},
-      {host::sdl::fit_layout(2240, 1400, 7, Aspect::square), {16, 8, 40, 24}},
+      {host::common::fit_layout(700, 450, 2, Aspect::square), {0, 0, 320, 200}},
+      {host::common::fit_layout(320, 240, 1, Aspect::four_to_three), {0, 0, 320, 200}},
+      {host::common::fit_layout(960, 720, 3, Aspect::four_to_three), {8, 16, 24, 40}},
+      {host::common::fit_layout(1280, 960, 4, Aspect::four_to_three), {0, 0, 320, 200}},
+      {host::common::fit_layout(1700, 1000, 5, Aspect::square), {300, 184, 20, 16}},
+      {host::common::fit_layout(2240, 1400, 7, Aspect::square), {16, 8, 40, 24}},
   };
   for (const Case& c : cases) {
     const int width = c.layout.picture.x * 2 + c.layout.picture.width;
     const int height = c.layout.picture.y * 2 + c.layout.picture.height;
     std::vector<std::uint32_t> surface(static_cast<std::size_t>(width * height), untouched);
-    host::sdl::scale_rectangle(c.layout, picture, c.source, surface.data(), width);
-    const Rect target = host::sdl::scaled_rectangle(c.layout, c.source);
+    host::common::scale_rectangle(c.layout, picture, c.source, surface.data(), width);
+    const Rect target = host::common::scaled_rectangle(c.layout, c.source);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const std::uint32_t value = surface[static_cast<std::size_t>(y * width + x)];
@@ -411,16 +411,16 @@ TEST(Scaling, SurfaceShowsThePixelUnderThePointer) {
           ASSERT_EQ(value, untouched) << x << "," << y;
           continue;
         }
-        const Point pixel = host::sdl::surface_to_pixel(c.layout, Point{x, y});
-        ASSERT_EQ(value, picture[pixel.y * host::sdl::picture_width + pixel.x]) << x << "," << y;
+        const Point pixel = host::common::surface_to_pixel(c.layout, Point{x, y});
+        ASSERT_EQ(value, picture[pixel.y * host::common::picture_width + pixel.x]) << x << "," << y;
       }
     }
   }
 }
 
 TEST(Scaling, FourToThreeAtFiveGivesFiveBySixPixels) {
-  const Layout layout = host::sdl::fit_layout(1600, 1200, 5, Aspect::four_to_three);
-  EXPECT_EQ(host::sdl::scaled_rectangle(layout, Rect{10, 20, 1, 1}), (Rect{50, 120, 5, 6}));
+  const Layout layout = host::common::fit_layout(1600, 1200, 5, Aspect::four_to_three);
+  EXPECT_EQ(host::common::scaled_rectangle(layout, Rect{10, 20, 1, 1}), (Rect{50, 120, 5, 6}));
 }
 
 // --- Pictures made from the screen's ingredients ---------------------------------------
@@ -461,9 +461,9 @@ class ScreenViewTest : public testing::Test {
     return picture;
   }
 
-  host::sdl::ScreenView captured() const {
-    host::sdl::ScreenView view;
-    host::sdl::capture_screen(platform::machine(), view);
+  host::common::ScreenView captured() const {
+    host::common::ScreenView view;
+    host::common::capture_screen(platform::machine(), view);
     return view;
   }
 
@@ -478,10 +478,10 @@ TEST_F(ScreenViewTest, ComposedPictureIsThePlatformsPicture) {
     if (round == 3) platform::machine().mouse.show_counter = -1;
     if (round == 4) platform::machine().vga.refresh_on = false;
     if (round == 5) platform::machine().vga.mode = platform::mode_text;
-    host::sdl::TileMask all;
+    host::common::TileMask all;
     all.mark_all();
     Picture composed{};
-    host::sdl::compose_tiles(captured(), all, composed);
+    host::common::compose_tiles(captured(), all, composed);
     ASSERT_TRUE(composed == platform_picture()) << "round " << round;
   }
 }
@@ -514,15 +514,15 @@ TEST_F(ScreenViewTest, UpdateTouchesExactlyTheChangedTiles) {
   for (const Change& change : changes) {
     for (int round = 0; round < 4; ++round) {
       random_screen();
-      const host::sdl::ScreenView before = captured();
+      const host::common::ScreenView before = captured();
       const Picture before_picture = platform_picture();
       change.apply(random_);
-      const host::sdl::ScreenView after = captured();
+      const host::common::ScreenView after = captured();
       Picture picture = before_picture;
-      const host::sdl::TileMask updated = host::sdl::update_picture(before, after, picture);
+      const host::common::TileMask updated = host::common::update_picture(before, after, picture);
       ASSERT_TRUE(picture == platform_picture()) << change.what;
-      EXPECT_EQ(host::sdl::rectangles_of(updated),
-                host::sdl::changed_rectangles(before_picture, picture))
+      EXPECT_EQ(host::common::rectangles_of(updated),
+                host::common::changed_rectangles(before_picture, picture))
           << change.what;
     }
   }
@@ -553,9 +553,9 @@ constexpr std::uint64_t shortest_state = 35;
 class ButtonTimingTable : public testing::TestWithParam<ButtonCase> {};
 
 TEST_P(ButtonTimingTable, ShowsEveryStateLongEnough) {
-  host::sdl::ButtonTiming timing(shortest_state);
+  host::common::ButtonTiming timing(shortest_state);
   for (const ButtonStep& step : GetParam().steps) {
-    using host::sdl::ButtonLevel;
+    using host::common::ButtonLevel;
     switch (step.heard) {
       case Heard::look:
         break;
@@ -640,10 +640,10 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST(ButtonTiming, HeldCountsTheChangesStillWaiting) {
-  host::sdl::ButtonTiming timing(shortest_state);
-  timing.button_changed(left, host::sdl::ButtonLevel::down, 0);
-  timing.button_changed(right, host::sdl::ButtonLevel::down, 0);
-  timing.button_changed(left, host::sdl::ButtonLevel::up, 1);
+  host::common::ButtonTiming timing(shortest_state);
+  timing.button_changed(left, host::common::ButtonLevel::down, 0);
+  timing.button_changed(right, host::common::ButtonLevel::down, 0);
+  timing.button_changed(left, host::common::ButtonLevel::up, 1);
   EXPECT_EQ(timing.held(), right);
   EXPECT_EQ(timing.shown_at(1), both);
 }

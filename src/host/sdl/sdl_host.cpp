@@ -23,12 +23,12 @@
 #include <thread>
 #include <vector>
 
+#include "host/common/button_timing.h"
+#include "host/common/presentation.h"
+#include "host/common/screen_view.h"
 #include "host/sdl/beeper.h"
-#include "host/sdl/button_timing.h"
 #include "host/sdl/chatter.h"
 #include "host/sdl/key_map.h"
-#include "host/sdl/presentation.h"
-#include "host/sdl/screen_view.h"
 #include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -39,6 +39,30 @@
 namespace host {
 
 namespace sdl {
+
+using common::Aspect;
+using common::ButtonLevel;
+using common::ButtonTiming;
+using common::capture_screen;
+using common::compose_tiles;
+using common::default_window_scale;
+using common::fit_layout;
+using common::fitting_window_scale;
+using common::Layout;
+using common::Picture;
+using common::pixel_to_surface;
+using common::Point;
+using common::Rect;
+using common::rectangles_of;
+using common::scale_rectangle;
+using common::scaled_height;
+using common::scaled_rectangle;
+using common::scaled_width;
+using common::ScreenView;
+using common::smallest_default_scale;
+using common::surface_to_pixel;
+using common::TileMask;
+using common::update_picture;
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The screen's ingredients, their changes, and the picture made of them.
-#include "host/sdl/screen_view.h"
+#include "host/common/screen_view.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/video.h"
 
-namespace host::sdl {
+namespace host::common {
 
 namespace {
 
@@ -186,4 +186,4 @@ TileMask update_picture(const ScreenView& before, const ScreenView& after, Pictu
   return changed;
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

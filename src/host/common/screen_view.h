@@ -6,10 +6,10 @@
 #include <array>
 #include <cstdint>
 
-#include "host/sdl/presentation.h"
+#include "host/common/presentation.h"
 #include "platform/machine.h"
 
-namespace host::sdl {
+namespace host::common {
 
 constexpr int pointer_size = 16;
 
@@ -39,4 +39,4 @@ void compose_tiles(const ScreenView& view, const TileMask& tiles, Picture& pictu
 // changed; returns the tiles whose pixels did change.
 TileMask update_picture(const ScreenView& before, const ScreenView& after, Picture& picture);
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -1,10 +1,10 @@
 // The arithmetic of presenting: scale, letterbox, pointer mapping and changed regions.
-#include "host/sdl/presentation.h"
+#include "host/common/presentation.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace host::sdl {
+namespace host::common {
 
 namespace {
 
@@ -217,4 +217,4 @@ void scale_rectangle(const Layout& layout, const Picture& picture, const Rect& s
   }
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

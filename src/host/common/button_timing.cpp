@@ -1,8 +1,8 @@
-#include "host/sdl/button_timing.h"
+#include "host/common/button_timing.h"
 
 #include "platform/mouse.h"
 
-namespace host::sdl {
+namespace host::common {
 
 namespace {
 
@@ -62,4 +62,4 @@ void ButtonTiming::show_if_due(Track& track, std::uint64_t time) {
   if (track.waiting > 0 && due(track, time)) show_next(track, time);
 }
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host::sdl {
+namespace host::common {
 
 constexpr int picture_width = 320;
 constexpr int picture_height = 200;
@@ -98,4 +98,4 @@ Rect scaled_rectangle(const Layout& layout, const Rect& source);
 void scale_rectangle(const Layout& layout, const Picture& picture, const Rect& source,
                      std::uint32_t* destination, int pitch_pixels);
 
-}  // namespace host::sdl
+}  // namespace host::common

@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-namespace host::sdl {
+namespace host::common {
 
 enum class ButtonLevel { up, down };
 
@@ -51,4 +51,4 @@ class ButtonTiming {
   std::array<Track, 2> tracks_{};  // left, right
 };
 
-}  // namespace host::sdl
+}  // namespace host::common
