@@ -4,7 +4,11 @@
 #   ./setup.sh run [options]   installs what is missing, builds a Release build in build/
 #                              and starts the editor in a window, in the current directory
 #   ./setup.sh test            installs what is missing, builds the sanitizer build in
-#                              build-test/ and runs every test suite (and the fuzz run)
+#                              build-test/ and the web build in build-web/, and runs every
+#                              test suite (and the fuzz run), the page's in chromium too
+#   ./setup.sh web [--build]   installs what is missing, builds the web page into
+#                              build-web/site/ and serves it on http://127.0.0.1:8320/
+#                              until Ctrl+C; with --build it only builds
 #
 # Packages are installed with apt-get, through sudo when not run as root, and only when
 # some are missing.
@@ -22,9 +26,14 @@ packages=(
 )
 # Only the tests need these: they read our PCX files with ImageMagick as another program.
 test_packages=(imagemagick)
+# The web build: Debian's emscripten (which brings node), and python3 to serve the page.
+web_packages=(emscripten python3)
+# The page's tests run in chromium, driven from node by npm packages (tests/browser/).
+browser_test_packages=(chromium)
+web_port=8320
 
 usage() {
-  echo "usage: $0 run [vgasprite options] | test" >&2
+  echo "usage: $0 run [vgasprite options] | test | web [--build]" >&2
   exit 2
 }
 
@@ -55,6 +64,36 @@ install_missing_packages() {
     apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# node and npm from Debian, unless a node is there already (emscripten brings Debian's).
+node_packages() {
+  if ! command -v node >/dev/null; then
+    echo nodejs
+  fi
+  if ! command -v npm >/dev/null; then
+    echo npm
+  fi
+}
+
+# The web build wants the exit picture of a native build: made with the build given.
+build_web() {
+  local native="$1"
+  ninja -C "$native" exit_picture
+  # emscripten's optimizer needs Debian's node-acorn, which a node of its own does not find.
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  emcmake cmake -S "$root" -B "$root/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DVGASPRITE_EXIT_PICTURE="$native/dorn.pcp" >/dev/null
+  ninja -C "$root/build-web"
+}
+
+run_web() {
+  local only_build="$1"
+  cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  build_web "$root/build"
+  [ "$only_build" = yes ] && return
+  echo "Serving $root/build-web/site/ on http://127.0.0.1:$web_port/ (Ctrl+C ends it)"
+  exec python3 -m http.server "$web_port" --bind 127.0.0.1 --directory "$root/build-web/site"
+}
+
 run_editor() {
   cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=Release
   ninja -C "$root/build"
@@ -66,10 +105,21 @@ run_tests() {
   cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVGASPRITE_TESTS=ON -DVGASPRITE_SANITIZE=ON
   ninja -C "$root/build-test"
+  # The web build and the page's npm packages come meanwhile, beside the fuzzing session.
+  local web_log="$root/build-test/web-build.log"
+  (build_web "$root/build-test" && (cd "$root/tests/browser" && npm ci --no-audit --no-fund)) \
+    >"$web_log" 2>&1 &
+  local web_build=$!
   # The short fuzzing session first, so that the test summary is the last thing printed.
   if [ -x "$root/fuzz/run.sh" ]; then
     "$root/fuzz/run.sh"
   fi
+  if ! wait "$web_build"; then
+    cat "$web_log" >&2
+    echo "setup.sh: the web build failed (above)" >&2
+    exit 1
+  fi
+  rm -f "$web_log"
   (cd "$root/build-test" && ctest --output-on-failure -j"$(nproc)")
 }
 
@@ -83,8 +133,20 @@ case "$command" in
     ;;
   test)
     [ "$#" -eq 0 ] || usage
-    install_missing_packages "${packages[@]}" "${test_packages[@]}"
+    # shellcheck disable=SC2046  # one word a package
+    install_missing_packages "${packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
+      "${browser_test_packages[@]}" $(node_packages)
     run_tests
+    ;;
+  web)
+    only_build=no
+    case "${1:-}" in
+      "") ;;
+      --build) only_build=yes ;;
+      *) usage ;;
+    esac
+    install_missing_packages "${packages[@]}" "${web_packages[@]}"
+    run_web "$only_build"
     ;;
   *)
     usage

@@ -14,12 +14,13 @@ const types = {
 };
 
 // Resolves to { url, server, close() } once it listens on a free port of 127.0.0.1.
-function serveFolder(folder) {
+function serveFolder(given) {
+  const folder = path.resolve(given);
   const server = http.createServer((request, response) => {
     const address = new URL(request.url, 'http://localhost');
     const relative = decodeURIComponent(address.pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(folder, relative);
-    if (!file.startsWith(path.resolve(folder) + path.sep)) {
+    if (!file.startsWith(folder + path.sep)) {
       response.writeHead(403).end();
       return;
     }

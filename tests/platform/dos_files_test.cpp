@@ -10,6 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/recording_host.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -225,6 +226,33 @@ TEST_F(DosFilesTest, OperationsOnAHandleThatIsNotOpenFail) {
   EXPECT_EQ(platform::file_write(42, &byte, 1), std::nullopt);
   EXPECT_EQ(platform::file_seek(42, 0, platform::SeekFrom::start), std::nullopt);
   EXPECT_FALSE(platform::file_commit(42));
+}
+
+// A host that keeps the directory elsewhere too hears of every entry that changed: once a
+// written file is closed, both names of a rename, a deletion; reading changes nothing.
+TEST_F(DosFilesTest, TheHostHearsOfEveryEntryWrittenRenamedOrDeleted) {
+  platform_testing::RecordingHost host;
+  const platform_testing::ScopedHost scoped(host);
+  write("Old.z4", "old");
+
+  const auto reading = platform::file_open("OLD.Z4", platform::Access::read);
+  ASSERT_TRUE(reading);
+  read_all(*reading);
+  platform::file_close(*reading);
+  EXPECT_TRUE(host.changed_entries.empty());
+
+  const auto writing = platform::file_create("NEW.Z4");
+  ASSERT_TRUE(writing);
+  platform::file_write(*writing, reinterpret_cast<const std::uint8_t*>("new"), 3);
+  EXPECT_TRUE(host.changed_entries.empty()) << "nothing is complete before the close";
+  platform::file_close(*writing);
+  EXPECT_EQ(host.changed_entries, (std::vector<std::string>{"NEW.Z4"}));
+
+  ASSERT_TRUE(platform::file_rename("NEW.Z4", "old.z4"));
+  ASSERT_TRUE(platform::file_delete("OLD.Z4"));
+  EXPECT_EQ(host.changed_entries,
+            (std::vector<std::string>{"NEW.Z4", "NEW.Z4", "Old.z4", "Old.z4"}));
+  EXPECT_TRUE(entries().empty());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,9 @@ class RecordingHost final : public platform::Host {
   void beep() override { ++beeps; }
   void video_mode_changed(std::uint8_t mode) override { modes.push_back(mode); }
   void pointer_warped(int x, int y) override { warps.emplace_back(x, y); }
+  void directory_entry_changed(std::string_view name) override {
+    changed_entries.emplace_back(name);
+  }
 
   int frames = 0;
   int frame_starts = 0;
@@ -35,6 +40,7 @@ class RecordingHost final : public platform::Host {
   std::vector<std::uint32_t> sleeps;
   std::vector<std::uint8_t> modes;
   std::vector<std::pair<int, int>> warps;
+  std::vector<std::string> changed_entries;
   std::function<void()> on_poll;
   std::function<void()> on_wait_for_key;
 };

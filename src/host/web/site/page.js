@@ -84,21 +84,79 @@
   }
 
   let storage = null;
-  // Writes go one after another, in the order the program made them.
+  // Writes go one after another, in the order the program made them. Those not yet
+  // complete are also kept here, so that a page being left can journal them (below).
   let storageQueue = Promise.resolve();
+  const unfinished = new Map();
+  let nextChange = 1;
 
-  function storeFiles(work) {
+  function storeEntry(name, entry) {
+    const change = nextChange++;
+    unfinished.set(name, { change: change, entry: entry });
     storageQueue = storageQueue.then(() => new Promise((resolve) => {
       const transaction = storage.transaction('files', 'readwrite');
-      work(transaction.objectStore('files'));
-      transaction.oncomplete = () => resolve();
-      transaction.onerror = () => {
-        showFileMessage('The browser did not keep a change of the files: ' +
-                        (transaction.error && transaction.error.message), true);
+      const files = transaction.objectStore('files');
+      if (entry) files.put(entry); else files.delete(name);
+      const finished = () => {
+        const waiting = unfinished.get(name);
+        if (waiting && waiting.change === change) unfinished.delete(name);
         resolve();
       };
-      transaction.onabort = transaction.onerror;
+      transaction.oncomplete = finished;
+      transaction.onerror = transaction.onabort = () => {
+        showFileMessage('The browser did not keep a change of ' + name + ': ' +
+                        (transaction.error && transaction.error.message), true);
+        finished();
+      };
     }));
+  }
+
+  // A page that is left does not wait for IndexedDB: what is still on its way goes into
+  // a journal in localStorage, which is written at once, and the next start files it.
+  const journalKey = 'vgasprite-journal';
+
+  function writeJournal() {
+    if (unfinished.size === 0) return;
+    const entries = [];
+    for (const [name, waiting] of unfinished) {
+      const entry = waiting.entry;
+      entries.push(entry ? { name: name, time: entry.time, data: toBase64(entry.data) } : { name: name });
+    }
+    try {
+      localStorage.setItem(journalKey, JSON.stringify(entries));
+    } catch (error) {
+      // Without room there, the copy of the last 30 seconds is all there is.
+    }
+  }
+
+  async function fileJournal() {
+    let entries = [];
+    try {
+      entries = JSON.parse(localStorage.getItem(journalKey) || '[]');
+    } catch (error) {
+      entries = [];
+    }
+    for (const entry of entries) {
+      storeEntry(entry.name, entry.data === undefined ? null :
+                 { name: entry.name, time: entry.time, data: fromBase64(entry.data) });
+    }
+    await storageQueue;
+    localStorage.removeItem(journalKey);
+  }
+
+  function toBase64(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 8192) {
+      binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    }
+    return btoa(binary);
+  }
+
+  function fromBase64(text) {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   }
 
   function storedFiles() {
@@ -114,9 +172,9 @@
     if (found.exists && module.FS.isFile(found.object.mode)) {
       const data = module.FS.readFile(path);
       const time = module.FS.stat(path).mtime.getTime();
-      storeFiles((files) => files.put({ name: name, data: data, time: time }));
+      storeEntry(name, { name: name, data: data, time: time });
     } else {
-      storeFiles((files) => files.delete(name));
+      storeEntry(name, null);
     }
     showFiles();
   }
@@ -390,7 +448,10 @@
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') push({ kind: kind.hidden });
   });
-  window.addEventListener('pagehide', () => push({ kind: kind.hidden }));
+  window.addEventListener('pagehide', () => {
+    push({ kind: kind.hidden });
+    writeJournal();
+  });
 
   // --- Start and end -------------------------------------------------------------------
 
@@ -445,6 +506,7 @@
     let files;
     let exitPicture;
     try {
+      await fileJournal();
       files = await storedFiles();
       const answer = await fetch('dorn.pcp');
       if (!answer.ok) throw new Error('dorn.pcp: ' + answer.status);

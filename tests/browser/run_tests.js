@@ -1,0 +1,256 @@
+// The web page in a real browser: Debian's chromium, headless, driven as a person would
+// drive it, its canvas compared with the headless host's screen after the same steps.
+//
+//   node run_tests.js SITE_FOLDER HEADLESS_BINARY
+//
+// Exits 77 (skipped) when the site or chromium is not there.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test, before, after } = require('node:test');
+
+const [site, binary] = process.argv.slice(2).map((argument) => path.resolve(argument));
+if (!site || !binary) {
+  console.error('usage: node run_tests.js SITE_FOLDER HEADLESS_BINARY');
+  process.exit(2);
+}
+const chromiumPath = process.env.CHROMIUM || '/usr/bin/chromium';
+const needed = [path.join(site, 'index.html'), path.join(site, 'vgasprite.wasm'), chromiumPath,
+                path.join(__dirname, 'node_modules', 'puppeteer-core')];
+for (const file of needed) {
+  if (!fs.existsSync(file)) {
+    console.log(`skipped: ${file} is missing (./setup.sh test builds and installs it)`);
+    process.exit(77);
+  }
+}
+
+const { launchChromium } = require('./chromium');
+const { serveFolder } = require('./static_server');
+const {
+  headlessRun, playOnPage, waitForScreen, lastPointer, pause, canvasPixels,
+} = require('./steps');
+
+// Places on the editor screen.
+const swatch = [161, 141];
+const zoomCell = [40, 12];
+const put = [215, 35];
+const save = [268, 35];
+const load = [268, 19];
+const exit = [212, 19];
+const defaultPointer = [95, 167];
+const helpPointer = [160, 100];
+
+const closeTitle = [{ key: 'Enter' }];
+const paintAndPut = [
+  { click: swatch },
+  { drag: [[20, 20], [28, 20], [36, 20], [44, 28], [52, 36]] },
+  { click: put },
+  { wait: 1500 },
+];
+const saveAs = (name) => [{ click: save }, { wait: 300 }, { type: name }, { key: 'Enter' }, { wait: 1500 }];
+const loadByName = (name) => [{ click: load }, { wait: 300 }, { type: name }, { key: 'Enter' }, { wait: 1500 }];
+
+let chromium;
+let server;
+
+before(async () => {
+  server = await serveFolder(site);
+  chromium = await launchChromium();
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) await server.close();
+});
+
+// A page of its own (its own storage) with the site loaded and the program started.
+async function openPage({ context } = {}) {
+  const browserContext = context || await chromium.browser.createBrowserContext();
+  const page = await browserContext.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(server.url);
+  await page.waitForFunction(() => document.getElementById('status').textContent !== 'Starting…', { polling: 50 });
+  await pause(300);
+  return { page, context: browserContext, problems };
+}
+
+async function statusLine(page) {
+  return page.$eval('#status', (line) => line.textContent);
+}
+
+async function listedFiles(page) {
+  return page.$$eval('#files tbody tr', (rows) => rows.map((row) => row.cells[0].textContent));
+}
+
+async function expectScreen(page, steps, files, pointer) {
+  const headless = headlessRun(binary, steps, files);
+  const found = await waitForScreen(page, headless, pointer || lastPointer(steps) || defaultPointer);
+  assert.equal(found.length, 0,
+               `${found.length} pixels differ from the headless host's, first ${JSON.stringify(found.slice(0, 3))}`);
+  return headless;
+}
+
+async function uploadFiles(page, files) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vgasprite-upload-'));
+  const paths = Object.entries(files).map(([name, bytes]) => {
+    const file = path.join(folder, name);
+    fs.writeFileSync(file, bytes);
+    return file;
+  });
+  const input = await page.$('#upload');
+  await input.uploadFile(...paths);
+  await page.waitForFunction(() => document.getElementById('file-message').textContent !== '', { polling: 50 });
+  fs.rmSync(folder, { recursive: true, force: true });
+}
+
+test('the editor screen after the title is the headless host\'s', async () => {
+  const { page, context, problems } = await openPage();
+  await playOnPage(page, closeTitle);
+  await expectScreen(page, closeTitle);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('painting and PUT with the mouse give the headless host\'s screen', async () => {
+  const { page, context } = await openPage();
+  const steps = [...closeTitle, ...paintAndPut];
+  await playOnPage(page, steps);
+  await expectScreen(page, steps);
+  await context.close();
+});
+
+test('the keys reach the program: N, F5, the cursor keys, F1 help and Esc', async () => {
+  const { page, context } = await openPage();
+  const steps = [
+    ...closeTitle, { click: swatch }, { drag: [[20, 20], [28, 20], [36, 28]] },
+    { key: 'KeyN' }, { wait: 300 }, { key: 'F5' }, { wait: 300 }, { key: 'ArrowDown' }, { wait: 300 },
+    { key: 'F1' }, { wait: 500 }, { key: 'Escape' }, { wait: 500 },
+  ];
+  await playOnPage(page, steps);
+  // The help puts the pointer in the middle of the screen, and there it stays.
+  await expectScreen(page, steps, {}, helpPointer);
+  await context.close();
+});
+
+test('the palette editor opens with Space as in the headless host', async () => {
+  const { page, context } = await openPage();
+  const steps = [...closeTitle, { move: [300, 10] }, { key: 'Space' }, { wait: 500 }];
+  await playOnPage(page, steps);
+  await expectScreen(page, steps);
+  await context.close();
+});
+
+test('a SAVE survives a reload, and LOAD brings the objects back', async () => {
+  const { page, context } = await openPage();
+  const first = [...closeTitle, ...paintAndPut, ...saveAs('hero')];
+  await playOnPage(page, first);
+  const saved = await expectScreen(page, first);
+  assert.ok(saved.files['hero.Z4'], 'the headless host saved hero.Z4');
+  assert.deepEqual(await listedFiles(page), ['hero.Z4']);
+
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('status').textContent !== 'Starting…', { polling: 50 });
+  await pause(300);
+  assert.deepEqual(await listedFiles(page), ['hero.Z4']);
+  const second = [...closeTitle, ...loadByName('hero')];
+  await playOnPage(page, second);
+  await expectScreen(page, second, { 'hero.Z4': saved.files['hero.Z4'] });
+  await context.close();
+});
+
+test('a download gives the bytes of the file the program wrote', async () => {
+  const { page, context } = await openPage();
+  const steps = [...closeTitle, ...paintAndPut, ...saveAs('walk')];
+  await playOnPage(page, steps);
+  const headless = await expectScreen(page, steps);
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vgasprite-download-'));
+  const session = await chromium.browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior',
+                     { behavior: 'allow', downloadPath: folder, browserContextId: context.id });
+  const link = await page.$('#files a[download="walk.Z4"]');
+  assert.ok(link, 'the panel has a download link named walk.Z4');
+  await link.click();
+  const file = path.join(folder, 'walk.Z4');
+  for (let waited = 0; !fs.existsSync(file) && waited < 5000; waited += 100) await pause(100);
+  const downloaded = fs.readFileSync(file);
+  fs.rmSync(folder, { recursive: true, force: true });
+
+  const stored = Buffer.from(await page.evaluate(() => new Promise((resolve, reject) => {
+    const opening = indexedDB.open('vgasprite');
+    opening.onsuccess = () => {
+      const reading = opening.result.transaction('files').objectStore('files').get('walk.Z4');
+      reading.onsuccess = () => resolve(Array.from(reading.result.data));
+      reading.onerror = () => reject(reading.error);
+    };
+  })));
+  assert.deepEqual(downloaded, stored, 'the download is the stored file');
+  // The palette on the display goes into the file, the shimmering mark's level with it;
+  // everything else is as the headless host wrote it.
+  const expected = Buffer.from(headless.files['walk.Z4']);
+  assert.equal(downloaded.length, expected.length);
+  const mark = downloaded.length - 768 + 170 * 3;
+  downloaded.fill(0, mark, mark + 3);
+  expected.fill(0, mark, mark + 3);
+  assert.deepEqual(downloaded, expected);
+  await context.close();
+});
+
+test('an uploaded file loads, and a name DOS cannot hold is refused', async () => {
+  const made = headlessRun(binary, [...closeTitle, ...paintAndPut, ...saveAs('ball')]);
+  const { page, context } = await openPage();
+  await uploadFiles(page, { 'ball.Z4': made.files['ball.Z4'] });
+  assert.match(await page.$eval('#file-message', (line) => line.textContent), /ball\.Z4 added/);
+  await uploadFiles(page, { 'a-long-name.Z4': made.files['ball.Z4'] });
+  assert.match(await page.$eval('#file-message', (line) => line.textContent), /not added/);
+  assert.deepEqual(await listedFiles(page), ['ball.Z4']);
+  const steps = [...closeTitle, ...loadByName('ball')];
+  await playOnPage(page, steps);
+  await expectScreen(page, steps, { 'ball.Z4': made.files['ball.Z4'] });
+  await context.close();
+});
+
+test('a damaged upload gives the program\'s own error', async () => {
+  const damaged = Buffer.from('This is not a Z4 file at all, only text.\n');
+  const { page, context } = await openPage();
+  await uploadFiles(page, { 'BROKEN.Z4': damaged });
+  const steps = [...closeTitle, { click: load }, { wait: 300 }, { type: 'broken' }, { key: 'Enter' }, { wait: 200 }];
+  await playOnPage(page, steps);
+  // The message shows for a moment: the screen is compared while it shows.
+  const lines = [...steps];
+  lines[lines.length - 1] = { wait: 100 };
+  await expectScreen(page, lines, { 'BROKEN.Z4': damaged });
+  await context.close();
+});
+
+test('a page left with changes says at its next load that a recovery copy is there', async () => {
+  const { page, context } = await openPage();
+  await playOnPage(page, [...closeTitle, ...paintAndPut]);
+  await page.reload();
+  await page.waitForFunction(() => /RECOVER\.Z4/.test(document.getElementById('status').textContent), { polling: 50 });
+  assert.match(await statusLine(page), /RECOVER\.Z4 holds 1 object/);
+  assert.deepEqual(await listedFiles(page), ['RECOVER.Z4']);
+  await context.close();
+});
+
+test('EXIT shows the exit picture and the page offers a new start', async () => {
+  const { page, context, problems } = await openPage();
+  const steps = [...closeTitle, { click: exit }, { wait: 300 }, { key: 'KeyY' }, { wait: 800 }];
+  await playOnPage(page, steps);
+  const headless = headlessRun(binary, steps);
+  const shown = await canvasPixels(page);
+  assert.notDeepEqual(shown.subarray(0, 4 * 320 * 100), Buffer.alloc(4 * 320 * 100), 'a picture shows');
+  assert.ok(headless.memory.some((value) => value !== 0));
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#ended:not([hidden])');
+  await page.click('#restart');
+  await pause(500);
+  await playOnPage(page, closeTitle);
+  await expectScreen(page, closeTitle);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
