@@ -18,6 +18,10 @@ file(GLOB_RECURSE VGASPRITE_WEB_SOURCES CONFIGURE_DEPENDS
   src/files/*.cpp src/palette/*.cpp src/font/*.cpp src/anim/*.cpp src/help/*.cpp
   src/pictures/*.cpp src/history/*.cpp src/data/*.cpp src/host/common/*.cpp src/host/web/*.cpp)
 
+# emscripten's optimizer runs on node and needs Debian's node-acorn, which a node of the
+# machine's own does not find without help.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env "NODE_PATH=/usr/share/nodejs:$ENV{NODE_PATH}")
+
 set(site ${CMAKE_BINARY_DIR}/site)
 set(page_library ${CMAKE_SOURCE_DIR}/src/host/web/page_library.js)
 add_executable(vgasprite ${VGASPRITE_WEB_SOURCES})

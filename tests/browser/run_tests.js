@@ -87,9 +87,10 @@ async function listedFiles(page) {
   return page.$$eval('#files tbody tr', (rows) => rows.map((row) => row.cells[0].textContent));
 }
 
-async function expectScreen(page, steps, files, pointer) {
+async function expectScreen(page, steps, files, pointer, skipped) {
   const headless = headlessRun(binary, steps, files);
-  const found = await waitForScreen(page, headless, pointer || lastPointer(steps) || defaultPointer);
+  const found = await waitForScreen(page, headless, pointer || lastPointer(steps) || defaultPointer,
+                                    skipped);
   assert.equal(found.length, 0,
                `${found.length} pixels differ from the headless host's, first ${JSON.stringify(found.slice(0, 3))}`);
   return headless;
@@ -141,7 +142,9 @@ test('the palette editor opens with Space as in the headless host', async () => 
   const { page, context } = await openPage();
   const steps = [...closeTitle, { move: [300, 10] }, { key: 'Space' }, { wait: 500 }];
   await playOnPage(page, steps);
-  await expectScreen(page, steps);
+  // The two marker lines there take a new colour on every pass of the editor's loop.
+  const markers = [[160, 150, 8, 1], [160, 159, 8, 1]];
+  await expectScreen(page, steps, {}, null, markers);
   await context.close();
 });
 

@@ -156,14 +156,16 @@ function widen(value) {
 }
 
 // The pixels where the canvas differs from the headless screen, leaving out those of the
-// shimmering mark's colour (its level depends on the moment) and a box around the
-// pointer, which video memory does not hold.
-function differences(canvas, headless, pointer) {
+// shimmering mark's colour (its level depends on the moment), a box around the pointer,
+// which video memory does not hold, and the rectangles [x, y, width, height] skipped.
+function differences(canvas, headless, pointer, skipped = []) {
   const found = [];
+  const inside = (x, y, [left, top, width, height]) =>
+    x >= left && x < left + width && y >= top && y < top + height;
   for (let y = 0; y < 200; ++y) {
     for (let x = 0; x < 320; ++x) {
-      if (pointer && x >= pointer[0] - 16 && x <= pointer[0] + 16 &&
-          y >= pointer[1] - 16 && y <= pointer[1] + 16) continue;
+      if (pointer && inside(x, y, [pointer[0] - 16, pointer[1] - 16, 33, 33])) continue;
+      if (skipped.some((box) => inside(x, y, box))) continue;
       const index = headless.memory[y * 320 + x];
       if (index === 170) continue;
       const at = (y * 320 + x) * 4;
@@ -178,11 +180,11 @@ function differences(canvas, headless, pointer) {
 
 // Waits until the canvas shows the headless screen (messages come and go on their own
 // time); returns the differences that remained at the end, none when it matched.
-async function waitForScreen(page, headless, pointer, timeout = 4000) {
+async function waitForScreen(page, headless, pointer, skipped = [], timeout = 4000) {
   const end = Date.now() + timeout;
   let found;
   do {
-    found = differences(await canvasPixels(page), headless, pointer);
+    found = differences(await canvasPixels(page), headless, pointer, skipped);
     if (found.length === 0) return found;
     await pause(50);
   } while (Date.now() < end);

@@ -52,9 +52,11 @@ constexpr double frames_per_second = 70.086;
 constexpr double frame_milliseconds = 1000.0 / frames_per_second;
 // The vertical retrace itself lasts about two scan lines.
 constexpr double retrace_milliseconds = 0.064;
-// A busy loop of status polls that sees no input this many times in a row sleeps until
-// input or the next frame (a millisecond while a button change waits to be shown).
-constexpr int idle_polls_before_sleep = 20;
+// Status polls that go on this long without a wait and without input are a busy loop of
+// the program's: it sleeps until input or the next frame (a millisecond while a button
+// change waits to be shown). A pass of the main loop polls for a few microseconds only,
+// and each sleep costs the browser a task, so one wait a frame is the most there is.
+constexpr double busy_poll_milliseconds = 2;
 constexpr double idle_poll_milliseconds = 1;
 // Every press and release the program sees lasts at least this long (see ButtonTiming).
 constexpr double shortest_button_state_milliseconds = 35;
@@ -106,7 +108,7 @@ class PageHost final : public platform::Host {
 
   double origin_;
   double last_present_ = -frame_milliseconds;
-  int idle_polls_ = 0;
+  double busy_since_ = 0;  // the end of the last wait, or the last input
 
   ButtonTiming buttons_;
   std::uint8_t shown_buttons_ = 0;
@@ -147,20 +149,22 @@ bool PageHost::in_retrace() const {
 }
 
 // Input that comes meanwhile wakes the sleep early; it is taken, and the sleep goes on.
+// The browser's timers count whole milliseconds, so the sleep is rounded up, never cut
+// into a second one for the rest.
 void PageHost::sleep_until(double deadline) {
   for (;;) {
     const double left = deadline - now();
     if (left <= 0) break;
-    page_wait(left);
+    page_wait(std::ceil(left));
     take_input();
   }
+  busy_since_ = now();
 }
 
 void PageHost::wait_for_grid_point(double offset) {
   if (full_redraw_) present();
   sleep_until(next_grid_point(now(), offset));
   take_input();
-  idle_polls_ = 0;
   present();
 }
 
@@ -185,28 +189,27 @@ void PageHost::sleep_microseconds(std::uint32_t microseconds) {
     present_if_due();
     const double time = now();
     if (time >= deadline) break;
-    page_wait(std::min(deadline, next_grid_point(time, 0)) - time);
+    page_wait(std::ceil(std::min(deadline, next_grid_point(time, 0)) - time));
   }
-  idle_polls_ = 0;
+  busy_since_ = now();
 }
 
 void PageHost::poll() {
   const bool delivered = take_input();
   present_if_due();
-  if (delivered) {
-    idle_polls_ = 0;
-    return;
-  }
-  if (++idle_polls_ < idle_polls_before_sleep) return;
+  const double time = now();
+  if (delivered) busy_since_ = time;
+  if (time - busy_since_ < busy_poll_milliseconds) return;
   page_wait(idle_wait());
   take_input();
+  busy_since_ = now();
 }
 
 // Until the next frame, or a millisecond while a button change waits to be shown.
 double PageHost::idle_wait() const {
   if (buttons_.held() != platform::machine().mouse.buttons) return idle_poll_milliseconds;
   const double time = now();
-  return std::max(1.0, next_grid_point(time, 0) - time);
+  return std::max(1.0, std::ceil(next_grid_point(time, 0) - time));
 }
 
 // Nothing changes on the screen without input while the program waits for a key, so
@@ -218,7 +221,7 @@ void PageHost::wait_for_key() {
     take_input();
     present();
   }
-  idle_polls_ = 0;
+  busy_since_ = now();
 }
 
 void PageHost::beep() {

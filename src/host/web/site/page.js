@@ -301,6 +301,8 @@
 
   // --- The picture ---------------------------------------------------------------------
 
+  let pictureShown = false;
+
   function draw(heap, picture, x, y, width, height) {
     const words = new Uint32Array(heap.buffer, picture, 320 * 200);
     const image = context.createImageData(width, height);
@@ -317,6 +319,10 @@
       }
     }
     context.putImageData(image, x, y);
+    if (!pictureShown) {
+      pictureShown = true;
+      performance.mark('vgasprite-first-picture');
+    }
   }
 
   // The largest whole-number scale of the picture that fits, in the screen's own pixels.
@@ -338,7 +344,10 @@
 
   // --- The speaker ---------------------------------------------------------------------
 
+  // The context is made at the first gesture, as browsers want it, and runs only while
+  // a beep sounds: a running one keeps the browser's audio thread busy even in silence.
   let audio = null;
+  let quietTimer = 0;
 
   function startAudio() {
     if (audio) return;
@@ -346,6 +355,7 @@
     if (!AudioContext) return;
     try {
       audio = new AudioContext();
+      audio.suspend();
     } catch (error) {
       audio = null;
     }
@@ -353,19 +363,24 @@
 
   // A square wave near 896 Hz for a tenth of a second, faded in and out.
   function beep() {
-    if (!audio || audio.state !== 'running') return;
-    const start = audio.currentTime;
-    const tone = audio.createOscillator();
-    const level = audio.createGain();
-    tone.type = 'square';
-    tone.frequency.value = 896;
-    level.gain.setValueAtTime(0, start);
-    level.gain.linearRampToValueAtTime(0.15, start + 0.004);
-    level.gain.setValueAtTime(0.15, start + 0.096);
-    level.gain.linearRampToValueAtTime(0, start + 0.1);
-    tone.connect(level).connect(audio.destination);
-    tone.start(start);
-    tone.stop(start + 0.1);
+    if (!audio) return;
+    clearTimeout(quietTimer);
+    audio.resume().then(() => {
+      const start = audio.currentTime;
+      const tone = audio.createOscillator();
+      const level = audio.createGain();
+      tone.type = 'square';
+      tone.frequency.value = 896;
+      level.gain.setValueAtTime(0, start);
+      level.gain.linearRampToValueAtTime(0.15, start + 0.004);
+      level.gain.setValueAtTime(0.15, start + 0.096);
+      level.gain.linearRampToValueAtTime(0, start + 0.1);
+      tone.connect(level).connect(audio.destination);
+      tone.start(start);
+      tone.stop(start + 0.1);
+      clearTimeout(quietTimer);
+      quietTimer = setTimeout(() => audio.suspend(), 300);
+    }, () => {});
   }
 
   // --- Keys and the pointer ------------------------------------------------------------
