@@ -607,10 +607,16 @@ void WindowHost::present() {
   if (full_redraw_) {
     SDL_UpdateWindowSurface(window_);
   } else {
+    // On a window smaller than the picture some changes lie past its edges.
     std::vector<SDL_Rect> rects;
     rects.reserve(source_rects.size());
-    for (const Rect& rect : source_rects) rects.push_back(to_sdl(scaled_rectangle(layout_, rect)));
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    for (const Rect& rect : source_rects) {
+      const Rect shown_area = scaled_rectangle(layout_, rect);
+      if (shown_area.width > 0 && shown_area.height > 0) rects.push_back(to_sdl(shown_area));
+    }
+    if (!rects.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
   }
   full_redraw_ = false;
 }
@@ -646,8 +652,10 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
   }
   auto* pixels = static_cast<std::uint32_t*>(staging_->pixels);
   for (const Rect& rect : source_rects) {
+    const Rect shown_area = scaled_rectangle(layout_, rect);
+    if (shown_area.width <= 0 || shown_area.height <= 0) continue;
     scale_rectangle(layout_, picture_, rect, pixels, staging_->pitch / 4);
-    SDL_Rect area = to_sdl(scaled_rectangle(layout_, rect));
+    SDL_Rect area = to_sdl(shown_area);
     SDL_Rect target = area;
     SDL_BlitSurface(staging_, &area, &surface, &target);
   }
