@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,11 @@ std::optional<FileHandle> file_open(std::string_view name, Access access);
 // Opens a file of the program's own data directory for reading, as a program finds
 // files beside its executable. Fails when no data directory is set (see machine.h).
 std::optional<FileHandle> file_open_program_data(std::string_view name);
+// For the program's own lines on the terminal: the host's full path of an open file, and
+// the folders where a file of the program is looked for, the current directory first and
+// then those of file_open_program_data, each once.
+std::string file_place(FileHandle file);
+std::vector<std::string> program_file_places();
 std::optional<FileHandle> file_create(std::string_view name);
 std::optional<FileHandle> file_create_new(std::string_view name);
 // The count actually transferred; nothing on failure.

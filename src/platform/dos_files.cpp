@@ -132,6 +132,27 @@ std::optional<FileHandle> file_open_program_data(std::string_view name) {
   return std::nullopt;
 }
 
+std::string file_place(FileHandle handle) {
+  const OpenFile* file = open_file(handle);
+  if (!file) return {};
+  std::error_code error;
+  const fs::path full = fs::absolute(file->path, error);
+  return (error ? fs::path(file->path) : full).lexically_normal().string();
+}
+
+std::vector<std::string> program_file_places() {
+  std::vector<std::string> places;
+  std::error_code error;
+  const fs::path current = fs::current_path(error);
+  if (!error) places.push_back(current.lexically_normal().string());
+  for (const fs::path& directory : dos().program_data_directories) {
+    const fs::path full = fs::absolute(directory, error);
+    const std::string place = (error ? directory : full).lexically_normal().string();
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+  }
+  return places;
+}
+
 // Function 3Ch: an existing file of the name, in whatever case, is truncated.
 std::optional<FileHandle> file_create(std::string_view name) {
   const std::optional<std::string> folded = fold_name(name);
