@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package of a build tree, unpacks it into a clean directory tree and
-# runs the program from there: --help, and info on its own exit picture.
+# Builds the Debian package of a build tree, checks its fields and files (the description
+# as `apt show` prints it, the copyright file, the man page filled in for /usr and this
+# release), unpacks it into a clean directory tree and runs the program from there:
+# --help, info on its own exit picture, and a start in an empty folder.
 #
 #   scripts/check_package.sh BUILD_DIR
 set -euo pipefail
@@ -19,16 +21,51 @@ for dependency in libsdl2 libpng libgif; do
   grep -q "$dependency" <<<"$fields" || { echo "the package does not depend on $dependency" >&2; exit 1; }
 done
 
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+
+# The long description is one paragraph: each line after the summary begins with one
+# space; two would make `apt show` print it verbatim, as a line of its own.
+description="$(dpkg-deb --field "$package" Description)"
+[ "$(wc -l <<<"$description")" -gt 1 ] || fail "the package has no long description"
+if tail -n +2 <<<"$description" | grep -qv '^ [^ ]'; then
+  fail "a line of the description does not run on: $(tail -n +2 <<<"$description" | grep -v '^ [^ ]' | head -n 1)"
+fi
+
 root="$work/root"
 dpkg -x "$package" "$root"
 for file in usr/bin/vgasprite usr/share/vgasprite/dorn.pcp \
   usr/share/applications/vgasprite.desktop usr/share/man/man1/vgasprite.1.gz \
+  usr/share/doc/vgasprite/copyright \
   usr/share/icons/hicolor/scalable/apps/vgasprite.svg \
   usr/share/icons/hicolor/48x48/apps/vgasprite.png \
   usr/share/icons/hicolor/256x256/apps/vgasprite.png; do
   [ -f "$root/$file" ] || { echo "the package lacks /$file" >&2; exit 1; }
 done
 grep -q '^Exec=vgasprite$' "$root/usr/share/applications/vgasprite.desktop"
+head -n 1 "$root/usr/share/doc/vgasprite/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in Debian's machine-readable format"
+
+# The man page: this release's date and version, the share folder of /usr, the window's
+# options and keys, nothing left unfilled.
+version="$(dpkg-deb --field "$package" Version)"
+release_date="$(sed -n 's/^set(CPACK_VGASPRITE_RELEASE_DATE "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")"
+[ -n "$release_date" ] || fail "CPackConfig.cmake names no release date"
+man_page="$work/vgasprite.1"
+gzip -dc "$root/usr/share/man/man1/vgasprite.1.gz" >"$man_page"
+grep -qxF ".TH VGASPRITE 1 \"$release_date\" \"vgasprite $version\" \"User Commands\"" "$man_page" ||
+  fail "the man page's title line is not of $release_date and $version: $(grep '^\.TH' "$man_page")"
+for text in '.I /usr/share/vgasprite/dorn.pcp' '\-\-capture' '\-\-verbose' 'Ctrl+F10'; do
+  grep -qF -- "$text" "$man_page" || fail "the man page lacks $text"
+done
+if grep -q '@[A-Z_]*@' "$man_page"; then fail "the man page has unfilled names"; fi
+if command -v groff >/dev/null; then
+  warnings="$(groff -man -Tascii -ww -z "$man_page" 2>&1)"
+  [ -z "$warnings" ] || fail "groff warns of the man page: $warnings"
+fi
 
 "$root/usr/bin/vgasprite" --help | grep -q '^Usage: vgasprite'
 "$root/usr/bin/vgasprite" info "$root/usr/share/vgasprite/dorn.pcp" | grep -q 'unpacks in place'

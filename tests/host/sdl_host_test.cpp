@@ -9,13 +9,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cli/png_reader.h"
 #include "core/state.h"
 #include "editor/editor_view.h"
 #include "help/help_viewer.h"
@@ -24,11 +27,13 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
+#include "host/sdl/window_icon.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "support/case_name.h"
 #include "support/editor_screen.h"
 #include "support/harness.h"
+#include "support/temporary_directory.h"
 #include "support/window_events.h"
 
 namespace {
@@ -714,6 +719,49 @@ TEST(Beep, SquareWaveStartsAndEndsSilent) {
   int rising = 0;
   for (std::size_t i = 1; i < samples.size(); ++i) rising += samples[i - 1] < 0 && samples[i] > 0;
   EXPECT_NEAR(rising, 89, 2);
+}
+
+// --- The window's icon -------------------------------------------------------------------
+
+// The window shows the icon that the installation puts on the desktop: the table the
+// build writes gives the pixels of the tool's PNG, transparent where it is.
+TEST(WindowIcon, IsThePictureOfTheInstalledIcon) {
+  constexpr int scale = 4;
+  const testing_support::TemporaryDirectory directory("vgasprite-icon");
+  const std::filesystem::path out = directory.path() / "icon.png";
+  const std::string command = "'" VGASPRITE_PACK "' icon 64 '" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream file(out, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>()};
+  const cli_testing::StoredPng png = cli_testing::read_stored_png(bytes);
+  ASSERT_TRUE(png.read);
+  ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+  ASSERT_EQ(png.bit_depth, 8);
+
+  SDL_Surface* icon = host::sdl::window_icon_surface(scale);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(icon->format->format, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_EQ(icon->w, png.width);
+  ASSERT_EQ(icon->h, png.height);
+  int opaque = 0;
+  for (int y = 0; y < icon->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < icon->w; ++x) {
+      const std::uint8_t index = png.index(x, y);
+      const bool transparent = index < png.alpha.size() && png.alpha[index] == 0;
+      const png_color& c = png.palette.at(index);
+      const std::uint32_t expected = transparent ? 0u
+                                                 : 0xFF000000u | (std::uint32_t{c.red} << 16) |
+                                                       (std::uint32_t{c.green} << 8) | c.blue;
+      ASSERT_EQ(row[x], expected) << x << "," << y;
+      opaque += !transparent;
+    }
+  }
+  const int area = icon->w * icon->h;
+  SDL_FreeSurface(icon);
+  EXPECT_GT(opaque, area / 2);
 }
 
 // --- The whole program on the dummy drivers --------------------------------------------

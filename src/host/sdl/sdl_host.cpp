@@ -29,6 +29,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
+#include "host/sdl/window_icon.h"
 #include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -56,6 +57,8 @@ constexpr double poll_pump_seconds = 1e-3;
 constexpr double shortest_button_state_seconds = 0.035;
 // Room for the window's title bar when the default scale is chosen.
 constexpr int title_bar_allowance = 32;
+// The window's icon at 64 x 64, which desktops scale to the sizes they show.
+constexpr int window_icon_scale = 4;
 
 enum class Screen { windowed, fullscreen };
 
@@ -502,6 +505,10 @@ void WindowHost::open_window() {
     return;
   }
   SDL_SetWindowMinimumSize(window_, scaled_width(1), scaled_height(1, aspect_));
+  if (SDL_Surface* icon = window_icon_surface(window_icon_scale)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   SDL_ShowCursor(SDL_DISABLE);
   apply_capture();
   // Until the first presentation finds the surface, the window's own size stands for it.
