@@ -318,8 +318,9 @@ TEST_F(FontEditor, RomFontStaysForEveryLaterText) {
     EXPECT_TRUE(character_row_shows(45));
   });
   script().key("Esc");
-  script().frames(3).call(
-      [&editor_screen] { EXPECT_EQ(testing_support::whole_screen(), editor_screen); });
+  script().frames(3).call([&editor_screen] {
+    EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), editor_screen));
+  });
   script().key("F2");
   script().ms(100);
   run();
@@ -367,7 +368,7 @@ TEST_P(ClosingKey, ClosesWithNoFurtherEffect) {
   ASSERT_TRUE(script().key(GetParam().key));
   script().frames(20);
   run();
-  EXPECT_EQ(testing_support::whole_screen(), editor_screen);
+  EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), editor_screen));
   EXPECT_EQ(platform::machine().keyboard.count, 0u);
   EXPECT_EQ(platform::machine().mouse.show_counter, 0);
 }

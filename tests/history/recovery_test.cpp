@@ -21,6 +21,7 @@
 #include "host/stop_signals.h"
 #include "platform/machine.h"
 #include "support/case_name.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -134,7 +135,8 @@ TEST_F(Recovery, ClosingLeavesACopyThatLoadsBackTheObjectsAndThePalette) {
   EXPECT_EQ(told,
             "vgasprite: RECOVER.Z4 holds 2 objects and a palette that were not saved; LOAD "
             "brings them back.\n");
-  EXPECT_EQ(next_start_screen, start_screen) << "the screen starts as always";
+  EXPECT_TRUE(testing_support::pixels_agree(next_start_screen, start_screen))
+      << "the screen starts as always";
   EXPECT_EQ(loaded, left_behind);
 }
 
