@@ -209,7 +209,8 @@ class PlantedTemporaryName : public SaverUnderFaults,
                              public ::testing::WithParamInterface<std::tuple<Saver, Planted>> {};
 
 TEST_P(PlantedTemporaryName, IsNeverWrittenThroughAndTheSaveSucceeds) {
-  const auto& [saver, planted] = GetParam();
+  const Saver& saver = std::get<0>(GetParam());
+  const Planted& planted = std::get<1>(GetParam());
   const fs::path victim = elsewhere_.path() / "victim";
   write_bytes(victim, old_bytes);
   const fs::path at = in_folder(saver.temporary);
@@ -289,7 +290,8 @@ class ExistingTarget : public SaverUnderFaults,
 // The file is replaced with its mode kept; a link is written through and stays, and the
 // file it names is the new one.
 TEST_P(ExistingTarget, KeepsItsModeAndALinkStays) {
-  const auto& [saver, kind] = GetParam();
+  const Saver& saver = std::get<0>(GetParam());
+  const TargetKind kind = std::get<1>(GetParam());
   const fs::path target = in_folder(saver.target);
   const fs::path real = kind == TargetKind::link ? elsewhere_.path() / "real" : target;
   const auto make_target = [&] {
