@@ -6,6 +6,10 @@
 // regard to case, as DOS would find it: "pal.pal" opens PAL.PAL. Streams are
 // unbuffered, so each read or write is one transfer and a short write shows as a
 // short count at once.
+//
+// A link in the directory stands for the file it names. A file made to replace another
+// (file_create_replacement) lies beside that file and takes its place as
+// file_replacement.h describes.
 #include <unistd.h>
 
 #include <algorithm>
