@@ -6,9 +6,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/tool_files.h"
 #include "cli/tool_run.h"
 #include "cli/z4_objects.h"
@@ -37,6 +40,28 @@ std::vector<std::string> hidden_names_in(const fs::path& folder) {
   return names;
 }
 
+// The command run in this process, in the folder, as the unprivileged check needs it:
+// the executable may lie where that user cannot reach it.
+struct InProcessRun {
+  std::optional<int> status;
+  std::string err;
+};
+
+InProcessRun run_here(const fs::path& folder, std::vector<std::string> words) {
+  std::error_code error;
+  const fs::path previous = fs::current_path(error);
+  fs::current_path(folder);
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  ::testing::internal::CaptureStderr();
+  InProcessRun run;
+  run.status = cli::run_subcommand(static_cast<int>(words.size()), argv.data());
+  run.err = ::testing::internal::GetCapturedStderr();
+  fs::current_path(previous, error);
+  return run;
+}
+
 // Refused with the one line of a failed file, and left as it was; run as a user whom
 // the mode stops, also when the tests run as root.
 TEST(CommandLineOutput, AReadOnlyFileIsRefusedAndKept) {
@@ -45,7 +70,7 @@ TEST(CommandLineOutput, AReadOnlyFileIsRefusedAndKept) {
   dir.write("out.gpl", old_text);
   fs::permissions(dir.path("out.gpl"), fs::perms(0444));
   testing_support::as_unprivileged_user({dir.path(".")}, [&] {
-    const ToolRun run = dir.run("convert a.pal out.gpl");
+    const InProcessRun run = run_here(dir.path("."), {"vgasprite", "convert", "a.pal", "out.gpl"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "vgasprite: out.gpl: is read-only; not overwritten\n");
     EXPECT_EQ(dir.text("out.gpl"), old_text);
