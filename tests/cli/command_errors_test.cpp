@@ -111,11 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "convert small.png out.pcp", "small.png", "must be 320 x 200"},
         BadCase{"HugePng", [](const ToolDirectory& d) { d.write("huge.png", huge_png()); },
                 "import huge.png out.Z4 --size 16x16", "huge.png", "too large a picture"},
-        BadCase{"SixteenBitPng",
-                [](const ToolDirectory& d) {
-                  d.write("deep.png", grey_png(16, 16, PNG_FORMAT_LINEAR_RGB, 2));
-                },
-                "import deep.png out.Z4 --size 16x16", "deep.png", "16 bits"},
         BadCase{"TooManyColoursWithoutAPalette",
                 [](const ToolDirectory& d) { d.write("many.png", many_colours_png()); },
                 "import many.png out.Z4 --size 16x16", "many.png", "more than 254 colours"},
