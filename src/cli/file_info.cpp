@@ -97,6 +97,7 @@ std::string describe_pcx(const std::filesystem::path& path, const Bytes& bytes) 
   std::string text = path.string() + ": PCX picture, 320x200 in 256 colours, " +
                      std::to_string(bytes.size()) + " bytes, F8 loads it\n";
   if (ours) text += "  written as the editor's export writes it\n";
+  if (bytes[2] == 0) text += "  uncompressed: the pixels stored as they are\n";
   const auto reserved = std::count_if(image.pixels.begin(), image.pixels.end(), [](auto pixel) {
     return pixel == core::highlight_color || pixel == core::frame_color;
   });
