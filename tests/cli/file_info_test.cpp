@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                    const std::string text = "JASC-PAL\r\n0100\r\n1\r\n255 0 0\r\n";
                    return Bytes(text.begin(), text.end());
                  },
-                 0, "JASC-PAL palette\n  palette: 256 entries of 6 bits, 2 distinct colours\n"},
+                 0, "JASC-PAL palette\n  palette: 1 entry of 8 bits, 1 distinct colour\n"},
         InfoCase{"LongFont", "char.chr", [] { return Bytes(3000, 0); }, 0,
                  "font table, 256 characters of 8x8 (3000 bytes: the first 2048 are the font)"},
         InfoCase{"Png", "s.png",
