@@ -37,6 +37,15 @@ bool write_all(int descriptor, const Bytes& bytes) {
   return true;
 }
 
+// A rename cannot put a file where a directory stands: such a target is refused before
+// any output is renamed into place, so that a command writes all its outputs or none.
+void check_target(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+    throw Failure(path, "cannot write: " + reason(EISDIR));
+  }
+}
+
 }  // namespace
 
 Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit) {
@@ -94,6 +103,7 @@ void Outputs::add(const std::filesystem::path& path, const Bytes& bytes) {
 }
 
 void Outputs::commit() {
+  for (const Pending& file : pending_) check_target(file.path);
   for (const Pending& file : pending_) {
     std::error_code error;
     std::filesystem::rename(file.temporary, file.path, error);

@@ -30,8 +30,9 @@ Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit = 64u <
 std::string extension_of(const std::filesystem::path& path);
 
 // The outputs of one command. Each is written to a temporary file beside it; commit()
-// renames them all into place once every one is complete on the disk. Until then, and
-// when anything fails, the temporary files are removed and existing files stay.
+// renames them all into place once every one is complete on the disk and every target
+// can take its file (none is a directory). Until then, and when anything fails, the
+// temporary files are removed and existing files stay.
 class Outputs {
  public:
   explicit Outputs(std::vector<std::filesystem::path> inputs) : inputs_(std::move(inputs)) {}

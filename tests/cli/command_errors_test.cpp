@@ -316,3 +316,42 @@ TEST(Subcommands, HelpOfEachGoesToStandardOutput) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cli_testing;
+using testing_support::PrintTo;
+
+// A command of several outputs writes all of them or none: a target that cannot take
+// its file is found before the first one is renamed into place.
+struct SeveralOutputs {
+  std::string name;
+  std::string words;
+  std::string blocked;  // a directory where an output would go
+  std::vector<std::string> others;
+};
+
+class AllOrNone : public ::testing::TestWithParam<SeveralOutputs> {};
+
+TEST_P(AllOrNone, ADirectoryInThePlaceOfOneOutputLeavesNoneWritten) {
+  ToolDirectory dir;
+  dir.write("good.Z4", z4_of({1, 1, 1}));
+  std::filesystem::create_directory(dir.path(GetParam().blocked));
+  dir.write("each-002.png", std::string("an older file"));
+  const ToolRun run = dir.run(GetParam().words);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vgasprite: " + GetParam().blocked + ": cannot write: Is a directory\n");
+  for (const std::string& other : GetParam().others) EXPECT_FALSE(dir.exists(other)) << other;
+  EXPECT_EQ(dir.text("each-002.png"), "an older file");
+  for (const std::string& name : dir.names()) EXPECT_FALSE(name.starts_with(".")) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, AllOrNone,
+    ::testing::Values(
+        SeveralOutputs{
+            "EachPicture", "export good.Z4 each.png --each", "each-001.png", {"each-000.png"}},
+        SeveralOutputs{"SheetAndData", "export good.Z4 s.png --data s.json", "s.json", {"s.png"}}),
+    testing_support::case_name<SeveralOutputs>);
+
+}  // namespace
