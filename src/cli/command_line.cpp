@@ -178,7 +178,11 @@ void export_gif(const Arguments& arguments, const path& in, const path& out,
   frames.last = arguments.number("--to", last_object, 0, 255);
   frames.wait = arguments.number("--wait", 5, 0, 15);
   frames.scale = arguments.number("--scale", 1, 1, 16);
-  if (frames.last > last_object || frames.first > frames.last) {
+  if (frames.first > frames.last) {
+    throw UsageError("--from " + std::to_string(frames.first) + " --to " +
+                     std::to_string(frames.last) + ": the range is empty");
+  }
+  if (frames.last > last_object) {
     throw Failure(in, "holds objects 0.." + std::to_string(last_object) + "; no objects " +
                           std::to_string(frames.first) + ".." + std::to_string(frames.last));
   }
@@ -229,6 +233,7 @@ int run_import(std::span<char* const> words) {
     if (!arguments.has("--size")) throw UsageError("--size WxH is needed");
     const path in = arguments.positional()[0];
     const path out = arguments.positional()[1];
+    if (extension_of(out) != "z4") throw UsageError("the output is a .Z4 file");
     ImportOptions options;
     options.size_index = size_index_argument(arguments.text("--size"));
     options.keep_empty = arguments.has("--keep-empty");
@@ -239,6 +244,9 @@ int run_import(std::span<char* const> words) {
     }
     const PngImage image = decode_png(read_input(in), in);
     const ObjectFile file = cut_sheet(index_sheet(image, options.palette, in), options, in);
+    if (file.objects.empty()) {
+      throw Failure(in, "holds no objects: every cell is all colour 0 (--keep-empty keeps them)");
+    }
     write_output(out, object_file_bytes(file.objects, file.palette), inputs);
     return status_done;
   });

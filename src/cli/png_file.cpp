@@ -199,10 +199,4 @@ PngImage decode_png(const Bytes& bytes, const std::filesystem::path& name) {
   return std::move(image);
 }
 
-PngImage decode_indexed_png(const Bytes& bytes, const std::filesystem::path& name) {
-  PngImage image = decode_png(bytes, name);
-  if (!image.indexed) throw Failure(name, "not an indexed (palette) PNG");
-  return image;
-}
-
 }  // namespace cli

@@ -42,7 +42,4 @@ bool is_png(const Bytes& bytes);
 // damaged, or too large.
 PngImage decode_png(const Bytes& bytes, const std::filesystem::path& name);
 
-// The indices of an indexed PNG, or a Failure that names the file.
-PngImage decode_indexed_png(const Bytes& bytes, const std::filesystem::path& name);
-
 }  // namespace cli

@@ -155,6 +155,24 @@ INSTANTIATE_TEST_SUITE_P(
                   d.write("j.pal", std::string("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 five 6\r\n"));
                 },
                 "convert j.pal out.gpl", "j.pal", "line 5: not three values 0..255"},
+        BadCase{"SheetWithoutObjects",
+                [](const ToolDirectory& d) {
+                  d.write("blank.png", indexed_png_of(32, 16, {{0, 0, 0}, {9, 9, 9}},
+                                                      std::vector<std::uint8_t>(512, 0)));
+                },
+                "import blank.png out.Z4 --size 16x16", "blank.png",
+                "holds no objects: every cell is all colour 0 (--keep-empty keeps them)"},
+        BadCase{"TrueColourPictureOfTooManyColours",
+                [](const ToolDirectory& d) {
+                  std::vector<std::uint8_t> samples;
+                  for (int i = 0; i < 64000; ++i) {
+                    samples.insert(samples.end(), {static_cast<std::uint8_t>(i % 300 / 2),
+                                                   static_cast<std::uint8_t>(i % 300 % 2), 0});
+                  }
+                  d.write("rgb.png", png_of(320, 200, PNG_FORMAT_RGB, samples.data()));
+                },
+                "convert rgb.png out.pcx", "rgb.png",
+                "a true-colour picture of 300 colours; a palette holds at most 256"},
         // Palettes, each read by its content.
         BadCase{"JascCountNotANumber",
                 [](const ToolDirectory& d) {
@@ -289,6 +307,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "--size takes one of the nine sizes WxH, 16x16 to 32x32"},
         UsageCase{"UnknownConversion", "convert t.Z4 o.bmp", "cannot convert a .z4 file to .bmp"},
         UsageCase{"InfoOfNothing", "info", "no files given"},
+        UsageCase{"ImportToAnotherOutput", "import s.png T.png --size 16x16",
+                  "the output is a .Z4 file"},
+        UsageCase{"EmptyRange", "export t.Z4 o.gif --from 2 --to 1",
+                  "--from 2 --to 1: the range is empty"},
         UsageCase{"JascToAnotherOutput", "convert a.hex b.gpl --jasc",
                   "--jasc is for a .pal output"},
         UsageCase{"RiffToAnotherOutput", "convert a.gpl b.hex --riff",

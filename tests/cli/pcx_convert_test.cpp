@@ -215,6 +215,40 @@ TEST(PcxConvert, APictureOfAnotherSizeOrDepthIsNamedSo) {
   }
 }
 
+// A true-colour picture of few colours gets a palette of them, in the order they first
+// appear; a 16-bit one counts by the high byte of each sample.
+TEST(PcxConvert, ATrueColourPictureOfFewColoursTakesAPaletteOfThem) {
+  const std::array<std::array<std::uint8_t, 3>, 3> colours = {
+      {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}}};
+  const auto colour_of = [](std::size_t i) { return i % 320 < 100 ? 0 : i / 320 < 50 ? 1 : 2; };
+  std::vector<std::uint8_t> eight;
+  std::vector<std::uint16_t> sixteen;
+  for (std::size_t i = 0; i < 64000; ++i) {
+    for (const std::uint8_t v : colours[static_cast<std::size_t>(colour_of(i))]) {
+      eight.push_back(v);
+      sixteen.push_back(static_cast<std::uint16_t>(v << 8 | 0xEE));
+    }
+  }
+  const Bytes pngs[] = {png_of(320, 200, PNG_FORMAT_RGB, eight.data()),
+                        png_of(320, 200, PNG_FORMAT_LINEAR_RGB, sixteen.data())};
+  for (const Bytes& png : pngs) {
+    ToolDirectory dir;
+    dir.write("rgb.png", png);
+    const ToolRun run = dir.run("convert rgb.png out.pcx");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<files_testing::ForeignReading> reading =
+        files_testing::read_foreign_pcx(dir.read("out.pcx"));
+    ASSERT_TRUE(reading.has_value());
+    for (std::size_t i = 0; i < 64000; i += 97) {
+      ASSERT_EQ(reading->pixels[i], colour_of(i)) << i;
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(reading->palette[3 * k + c], colours[k][c]);
+    }
+    EXPECT_EQ(reading->palette[9], 0) << "the entries past its colours are black";
+  }
+}
+
 TEST(PcxConvert, APngOfTheWrongSizeIsRefused) {
   ToolDirectory dir;
   dir.write("wide.png", indexed_png_of(321, 200, {{1, 2, 3}}, Bytes(321 * 200, 0)));

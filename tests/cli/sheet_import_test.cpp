@@ -150,7 +150,7 @@ TEST(ImportTrueColour, SixteenBitSamplesCountByTheirHighByte) {
     }
   }
   dir.write("deep.png", png_of(16, 16, PNG_FORMAT_LINEAR_RGB, samples.data()));
-  const ToolRun run = dir.run("import deep.png out.Z4 --size 16x16");
+  const ToolRun run = dir.run("import deep.png out.Z4 --size 16x16 --keep-empty");
   ASSERT_EQ(run.status, 0) << run.err;
   const Contents c = contents_of(dir.read("out.Z4"));
   EXPECT_EQ(c.palette[0], 33);
