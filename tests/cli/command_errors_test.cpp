@@ -368,6 +368,28 @@ TEST_P(AllOrNone, ADirectoryInThePlaceOfOneOutputLeavesNoneWritten) {
   for (const std::string& name : dir.names()) EXPECT_FALSE(name.starts_with(".")) << name;
 }
 
+// --data into a folder that may not be written: the sheet is not written either. Run as
+// an unprivileged user, since the superuser may write anywhere.
+TEST(AllOrNone, DataToAFolderThatCannotBeWrittenLeavesNoSheet) {
+  ToolDirectory dir;
+  dir.write("good.Z4", z4_of({1, 1}));
+  std::filesystem::create_directory(dir.path("ro"));
+  std::filesystem::permissions(dir.path("ro"), std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_exec |
+                                                   std::filesystem::perms::others_read |
+                                                   std::filesystem::perms::others_exec);
+  std::filesystem::permissions(dir.path(""), std::filesystem::perms::all);
+  const std::string as_user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (!as_user.empty() && std::system((as_user + "test -x '" VGASPRITE_BINARY "'").c_str()) != 0) {
+    GTEST_SKIP() << "the unprivileged user cannot reach the program where it was built";
+  }
+  const ToolRun run = dir.run_through(as_user, "export good.Z4 s.png --data ro/s.json");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vgasprite: ro/s.json: cannot write: Permission denied\n");
+  EXPECT_FALSE(dir.exists("s.png"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Exports, AllOrNone,
     ::testing::Values(
