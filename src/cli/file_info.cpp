@@ -158,6 +158,14 @@ std::string describe_font(const std::filesystem::path& path, const Bytes& bytes)
   return text + "\n";
 }
 
+std::size_t true_colours(const PngImage& image) {
+  std::set<std::uint32_t> colours;
+  for (const PngImage::Rgba& pixel : image.rgba) {
+    colours.insert(static_cast<std::uint32_t>(pixel.red << 16 | pixel.green << 8 | pixel.blue));
+  }
+  return colours.size();
+}
+
 std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) {
   const PngImage image = decode_png(bytes, path);
   std::string text = path.string() + ": PNG picture, " + size_text(image.width, image.height) +
@@ -166,7 +174,7 @@ std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) 
                                     : ", true colour") +
                      "\n";
   std::vector<std::string> uses;
-  if (image.indexed && image.width == 320 && image.height == 200) {
+  if (image.width == 320 && image.height == 200 && (image.indexed || true_colours(image) <= 256)) {
     uses.push_back("a PCX or PCP picture");
   }
   if (image.width == font_image_side && image.height == font_image_side) uses.push_back("a font");

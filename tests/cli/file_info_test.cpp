@@ -77,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::vector<std::uint8_t>(512, 1));
                  },
                  0, "PNG picture, 32x16, indexed with 2 palette entries\n"},
+        InfoCase{"TrueColourScreenPicture", "rgb.png",
+                 [] {
+                   const std::vector<std::uint8_t> samples(3 * 64000, 77);
+                   return png_of(320, 200, PNG_FORMAT_RGB, samples.data());
+                 },
+                 0, "PNG picture, 320x200, true colour\n  converts to a PCX or PCP picture\n"},
+        InfoCase{"RawPaletteOf8Bits", "vga8.pal", [] { return Bytes(768, 200); }, 0,
+                 "raw palette of 8-bit R, G, B, read as 8-bit: a byte is above 63\n"
+                 "  palette: 256 entries of 8 bits, 1 distinct colour\n"},
         InfoCase{"Unknown", "notes.txt", [] { return Bytes(10, 'x'); }, 1,
                  "not a file of the editor"}),
     testing_support::case_name<InfoCase>);
