@@ -362,7 +362,8 @@ TEST_P(AllOrNone, ADirectoryInThePlaceOfOneOutputLeavesNoneWritten) {
   dir.write("each-002.png", std::string("an older file"));
   const ToolRun run = dir.run(GetParam().words);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "vgasprite: " + GetParam().blocked + ": cannot write: Is a directory\n");
+  EXPECT_EQ(run.err,
+            "vgasprite: " + GetParam().blocked + ": is not a regular file; not overwritten\n");
   for (const std::string& other : GetParam().others) EXPECT_FALSE(dir.exists(other)) << other;
   EXPECT_EQ(dir.text("each-002.png"), "an older file");
   for (const std::string& name : dir.names()) EXPECT_FALSE(name.starts_with(".")) << name;
