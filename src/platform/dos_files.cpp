@@ -17,6 +17,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
+#include "platform/file_table.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -63,15 +64,6 @@ FileHandle free_handle() {
   return handle;
 }
 
-std::optional<FileHandle> open_stream(const fs::path& path, const char* mode, Access access) {
-  std::FILE* stream = std::fopen(path.c_str(), mode);
-  if (!stream) return std::nullopt;
-  std::setvbuf(stream, nullptr, _IONBF, 0);
-  const FileHandle handle = free_handle();
-  dos().files[handle] = OpenFile{stream, path.string(), access, OpenFile::Transfer::none};
-  return handle;
-}
-
 OpenFile* open_file(FileHandle handle) {
   const auto it = dos().files.find(handle);
   return it == dos().files.end() ? nullptr : &it->second;
@@ -114,6 +106,15 @@ std::vector<std::string> short_names_in(const fs::path& directory) {
 }
 
 }  // namespace
+
+std::optional<FileHandle> open_stream(const fs::path& path, const char* mode, Access access) {
+  std::FILE* stream = std::fopen(path.c_str(), mode);
+  if (!stream) return std::nullopt;
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  const FileHandle handle = free_handle();
+  dos().files[handle] = OpenFile{stream, path.string(), access, OpenFile::Transfer::none};
+  return handle;
+}
 
 // Function 3Dh. Opening for writing does not truncate.
 std::optional<FileHandle> file_open(std::string_view name, Access access) {

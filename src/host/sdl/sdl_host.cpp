@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/outside_files.h"
 #include "platform/video.h"
 #include "program/main_loop.h"
 
@@ -61,6 +63,17 @@ enum class Screen { windowed, fullscreen };
 
 constexpr const char* seamless_title = "vgasprite";
 constexpr const char* captured_title = "vgasprite - mouse captured, Ctrl+F10 releases it";
+
+// "vgasprite", or "vgasprite - HERO.Z4" once the program names its file, and what the
+// capture asks the user to know.
+std::string window_title(bool captured) {
+  const std::string& file = platform::machine().dos.application_title;
+  if (file.empty()) return captured ? captured_title : seamless_title;
+  std::string title = std::string(seamless_title) + " - " + file;
+  if (captured)
+    title += std::string(captured_title).substr(std::string_view(seamless_title).size());
+  return title;
+}
 
 // Ctrl+F10 belongs to the host; the PC never sees it.
 bool is_capture_key(const SDL_KeyboardEvent& key) {
@@ -101,6 +114,7 @@ class WindowHost final : public platform::Host {
   void beep() override;
   void video_mode_changed(std::uint8_t mode) override;
   void pointer_warped(int x, int y) override;
+  void application_title_changed() override;
   std::uint64_t elapsed_microseconds() const override;
 
  private:
@@ -120,6 +134,7 @@ class WindowHost final : public platform::Host {
   bool handle_event(const SDL_Event& event);
   bool handle_window_event(const SDL_WindowEvent& event);
   bool handle_key(const SDL_KeyboardEvent& key);
+  bool handle_drop(const SDL_DropEvent& drop);
   void move_pointer(int window_x, int window_y);
   void set_button(Uint8 sdl_button, ButtonLevel level);
   bool release_all_buttons();
@@ -191,6 +206,7 @@ WindowHost::WindowHost(const WindowOptions& options)
       captured_(options.capture),
       beeper_(options.verbose) {
   SDL_StopTextInput();
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 }
 
 WindowHost::~WindowHost() {
@@ -339,6 +355,10 @@ void WindowHost::pointer_warped(int x, int y) {
   SDL_WarpMouseInWindow(window_, target.x, target.y);
 }
 
+void WindowHost::application_title_changed() {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, window_title(captured_).c_str());
+}
+
 std::uint64_t WindowHost::elapsed_microseconds() const {
   return static_cast<std::uint64_t>(since(origin_) * 1e6 / ticks_per_second_);
 }
@@ -383,6 +403,9 @@ bool WindowHost::handle_event(const SDL_Event& event) {
       set_button(event.button.button,
                  event.type == SDL_MOUSEBUTTONDOWN ? ButtonLevel::down : ButtonLevel::up);
       return true;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+      return handle_drop(event.drop);
     default:
       return false;
   }
@@ -420,6 +443,16 @@ bool WindowHost::handle_key(const SDL_KeyboardEvent& key) {
   if (!keystroke) return false;
   platform::input::key_pressed(keystroke->scan_code, keystroke->character);
   return true;
+}
+
+// A file dropped on the window goes to the PC, which decides what it means; a dropped
+// text is no file. SDL leaves both to us to free.
+bool WindowHost::handle_drop(const SDL_DropEvent& drop) {
+  if (drop.file == nullptr) return false;
+  const bool file = drop.type == SDL_DROPFILE;
+  if (file) platform::input::file_dropped(drop.file);
+  SDL_free(drop.file);
+  return file;
 }
 
 void WindowHost::move_pointer(int window_x, int window_y) {
@@ -555,7 +588,7 @@ void WindowHost::apply_capture() {
     captured_ = false;
   }
   if (!captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
-  SDL_SetWindowTitle(window_, captured_ ? captured_title : seamless_title);
+  SDL_SetWindowTitle(window_, window_title(captured_).c_str());
 }
 
 // Window positions count in points, the surface in pixels; on most desktops both agree.
