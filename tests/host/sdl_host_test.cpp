@@ -692,26 +692,8 @@ TEST_F(WindowRun, ClosingTheWindowEndsTheProgram) {
   EXPECT_EQ(platform::machine().vga.mode, 0x13);
 }
 
-// A timer thread plays the events in batches, a quarter of a second apart, so that the
-// program reads each batch before the next comes even on a machine busy with other
-// tests. A batch enters the queue in one step, as events that came together would.
-struct PlayedEvents {
-  std::vector<std::vector<SDL_Event>> batches;
-  std::size_t next = 0;
-
-  void add(std::vector<SDL_Event> batch) { batches.push_back(std::move(batch)); }
-  bool all_played() const { return next == batches.size(); }
-};
-
-Uint32 play_next_batch(Uint32 interval, void* param) {
-  auto* played = static_cast<PlayedEvents*>(param);
-  if (played->all_played()) return 0;
-  std::vector<SDL_Event>& batch = played->batches[played->next++];
-  SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_ADDEVENT, SDL_FIRSTEVENT,
-                 SDL_LASTEVENT);
-  return interval;
-}
-
+using testing_support::play_next_batch;
+using testing_support::PlayedEvents;
 using testing_support::quit_event;
 
 constexpr int drag_scale = 2;

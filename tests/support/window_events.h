@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <utility>
+#include <vector>
+
 namespace testing_support {
 
 // A move, a press or a release of the left button at the middle of the window's square
@@ -30,6 +34,26 @@ inline SDL_Event quit_event() {
   SDL_Event event{};
   event.type = SDL_QUIT;
   return event;
+}
+
+// A timer thread plays the events in batches, a quarter of a second apart, so that the
+// program reads each batch before the next comes even on a machine busy with other
+// tests. A batch enters the queue in one step, as events that came together would.
+struct PlayedEvents {
+  std::vector<std::vector<SDL_Event>> batches;
+  std::size_t next = 0;
+
+  void add(std::vector<SDL_Event> batch) { batches.push_back(std::move(batch)); }
+  bool all_played() const { return next == batches.size(); }
+};
+
+inline Uint32 play_next_batch(Uint32 interval, void* param) {
+  auto* played = static_cast<PlayedEvents*>(param);
+  if (played->all_played()) return 0;
+  std::vector<SDL_Event>& batch = played->batches[played->next++];
+  SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_ADDEVENT, SDL_FIRSTEVENT,
+                 SDL_LASTEVENT);
+  return interval;
 }
 
 }  // namespace testing_support

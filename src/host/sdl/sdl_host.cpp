@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,17 +64,6 @@ enum class Screen { windowed, fullscreen };
 
 constexpr const char* seamless_title = "vgasprite";
 constexpr const char* captured_title = "vgasprite - mouse captured, Ctrl+F10 releases it";
-
-// "vgasprite", or "vgasprite - HERO.Z4" once the program names its file, and what the
-// capture asks the user to know.
-std::string window_title(bool captured) {
-  const std::string& file = platform::machine().dos.application_title;
-  if (file.empty()) return captured ? captured_title : seamless_title;
-  std::string title = std::string(seamless_title) + " - " + file;
-  if (captured)
-    title += std::string(captured_title).substr(std::string_view(seamless_title).size());
-  return title;
-}
 
 // Ctrl+F10 belongs to the host; the PC never sees it.
 bool is_capture_key(const SDL_KeyboardEvent& key) {
@@ -147,6 +137,7 @@ class WindowHost final : public platform::Host {
   void toggle_fullscreen();
   void set_captured(bool captured);
   void apply_capture();
+  void show_title();
   Point window_to_surface(Point window) const;
   Point surface_to_window(Point surface) const;
 
@@ -356,7 +347,7 @@ void WindowHost::pointer_warped(int x, int y) {
 }
 
 void WindowHost::application_title_changed() {
-  if (window_ != nullptr) SDL_SetWindowTitle(window_, window_title(captured_).c_str());
+  if (window_ != nullptr) show_title();
 }
 
 std::uint64_t WindowHost::elapsed_microseconds() const {
@@ -588,7 +579,12 @@ void WindowHost::apply_capture() {
     captured_ = false;
   }
   if (!captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
-  SDL_SetWindowTitle(window_, window_title(captured_).c_str());
+  show_title();
+}
+
+void WindowHost::show_title() {
+  const std::string title = window_title(platform::machine().dos.application_title, captured_);
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 // Window positions count in points, the surface in pixels; on most desktops both agree.
@@ -719,6 +715,13 @@ bool shows_a_window() {
 }
 
 }  // namespace
+
+std::string window_title(std::string_view file, bool captured) {
+  if (file.empty()) return captured ? captured_title : seamless_title;
+  std::string title = std::string(seamless_title) + " - " + std::string(file);
+  if (captured) title += std::string_view(captured_title).substr(std::strlen(seamless_title));
+  return title;
+}
 
 }  // namespace sdl
 
