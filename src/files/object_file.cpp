@@ -57,10 +57,11 @@ std::string typed_file_name() {
   return platform::fold_name(file_name_text()).value_or("");
 }
 
-void note_event(ObjectFileEvent::Kind kind, std::string_view name,
+void note_event(ObjectFileEvent::Kind kind, ObjectFileEvent::Place place, std::string_view name,
                 std::span<const std::uint8_t> image) {
   object_file_event.kind = kind;
   ++object_file_event.number;
+  object_file_event.place = place;
   object_file_event.name = std::string(name);
   object_file_event.image.assign(image.begin(), image.end());
 }
@@ -192,7 +193,8 @@ void take_loaded_file(std::span<const std::uint8_t> file) {
 }
 
 // The rest of LOAD once the file is open, or could not be opened.
-void load_opened_object_file(std::optional<platform::FileHandle> opened, std::string_view name) {
+void load_opened_object_file(std::optional<platform::FileHandle> opened,
+                             ObjectFileEvent::Place place, std::string_view name) {
   const std::optional<std::size_t> n = read_into_scratch(opened);
   if (!n) {
     core::show_message(20, "FILE NOT FOUND");
@@ -206,7 +208,7 @@ void load_opened_object_file(std::optional<platform::FileHandle> opened, std::st
     return;
   }
   take_loaded_file(file);
-  note_event(ObjectFileEvent::Kind::loaded, name, file);
+  note_event(ObjectFileEvent::Kind::loaded, place, name, file);
   core::show_message(20, "OK, FILE LOADED");
   core::pause_times(3);
   core::clear_bottom_band();
@@ -290,7 +292,8 @@ void save_object_file() {
     report_save_failure();
     return;
   }
-  note_event(ObjectFileEvent::Kind::saved, typed_file_name(), image);
+  note_event(ObjectFileEvent::Kind::saved, ObjectFileEvent::Place::current_directory,
+             typed_file_name(), image);
   core::show_message(18, "SUCCESSFULLY SAVED");
   core::pause_times(3);
   core::clear_bottom_band();
@@ -306,12 +309,13 @@ void report_load_failure() {
 void load_object_file() {
   core::show_message(20, "LOADING FILE");
   load_opened_object_file(platform::file_open(file_name_text(), platform::Access::read),
-                          typed_file_name());
+                          ObjectFileEvent::Place::current_directory, typed_file_name());
 }
 
 void load_outside_object_file(const platform::OutsideFile& outside) {
   core::show_message(20, "LOADING FILE");
-  load_opened_object_file(platform::file_open_outside(outside.number), outside.name);
+  load_opened_object_file(platform::file_open_outside(outside.number),
+                          ObjectFileEvent::Place::outside, outside.name);
 }
 
 }  // namespace files

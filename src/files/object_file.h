@@ -80,7 +80,11 @@ struct ObjectFileEvent {
   enum class Kind { none, saved, loaded };
   Kind kind = Kind::none;
   std::uint32_t number = 0;
-  std::string name;  // as DOS folds it, "NAME.Z4", or an outside file's own name
+  // In the current directory under the name DOS folds ("NAME.Z4"), or a file handed in
+  // from outside under its own name.
+  enum class Place { current_directory, outside };
+  Place place = Place::current_directory;
+  std::string name;
   std::vector<std::uint8_t> image;
 };
 const ObjectFileEvent& last_object_file_event();

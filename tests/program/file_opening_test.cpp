@@ -330,6 +330,24 @@ TEST_F(OpeningFiles, AfterADropSaveAndLoadStayInTheEditorsFolder) {
   EXPECT_EQ(window_title(), "COPY.Z4");
 }
 
+// A RECOVER.Z4 from elsewhere is not the recovery copy of the editor's folder: when the
+// objects come back to what it held, after another file was loaded, they differ from
+// what the last LOAD left and the copy in the editor's folder takes them.
+TEST_F(OpeningFiles, ARecoveryFileFromElsewhereIsNotTheCopyOfTheEditorsFolder) {
+  const Bytes stale = files_testing::z4_file({{1, 3}});
+  harness.write_file("RECOVER.Z4", stale);
+  const fs::path away = put_file(elsewhere(), "RECOVER.Z4", hero_objects());
+  const fs::path other = put_file(elsewhere(), "OTHER.Z4", files_testing::z4_file({{4, 9}}));
+  script().frames(2).drop(away.string()).ms(message_ms + 100);
+  script().drop(other.string()).ms(message_ms + 100);
+  EXPECT_TRUE(script().key("Ctrl+Z"));
+  script().ms(message_ms + 31'000);
+  run();
+  EXPECT_EQ(core::state().object_count, 2) << "undo brought the first file's objects back";
+  EXPECT_EQ(without_palette(files_testing::read_entry(here(), "RECOVER.Z4")),
+            without_palette(hero_objects()));
+}
+
 // --- Files refused ---------------------------------------------------------------------
 
 struct Refusal {
