@@ -4,14 +4,16 @@
 // check of the two commands is left out: the file is not on the editor's drive.
 //
 // A drop counts only on the editor screen at rest. The platform queues every drop; the
-// main loop takes one where it waits for its next pass and lets go of the rest at the
-// end of the pass, so drops on the other screens, which run inside a pass, and drops
-// while a command is at work never open. A drop that LOAD or F8 could not take on the
-// editor screen (LOAD in repair mode; both while a colour replacement waits) is let go
+// main loop takes one where it waits for its next pass, and lets go of those that came
+// while a command was at work at the end of the pass, so drops on the other screens,
+// which run inside a pass, and drops during a command never open. A drop that LOAD or F8 could not
+// take on the editor screen (LOAD in repair mode; both while a colour replacement waits) is let go
 // too.
 #include "program/file_opening.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "buffer/strip.h"
 #include "core/screen.h"
@@ -29,13 +31,14 @@ struct FileOpeningState {
 };
 FileOpeningState file_opening_state;
 
+char lower_case(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Equal but for the case of the letters A..Z.
 bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return lower_case(x) == lower_case(y); });
 }
 
 std::string_view extension_of(std::string_view name) {
@@ -101,8 +104,8 @@ void open_dropped_file() {
   if (file && can_open_now(*file)) open_outside_file(*file);
 }
 
-void let_go_of_dropped_files() {
-  platform::flush_dropped_files();
+void let_go_of_dropped_files(std::uint32_t ticks_at_rest) {
+  if (platform::clock_ticks() != ticks_at_rest) platform::flush_dropped_files();
 }
 
 void name_open_file() {

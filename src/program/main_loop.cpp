@@ -223,6 +223,7 @@ void main_loop() {
 
 void main_loop_pass() {
   step_highlight_color();
+  const std::uint32_t at_rest = platform::clock_ticks();
   open_dropped_file();
   editor::right_button_pass();
   program::menu_pass();
@@ -235,7 +236,7 @@ void main_loop_pass() {
   }
   at_command_boundary();
   name_open_file();
-  let_go_of_dropped_files();
+  let_go_of_dropped_files(at_rest);
 }
 
 // Nothing is saved but the recovery file on the way out (safety_nets.h). The exit picture

@@ -20,6 +20,7 @@
 #include "data/pc_tables.h"
 #include "files/files_fixture.h"
 #include "files/foreign_pcx.h"
+#include "files/object_file.h"
 #include "files/picture_fixture.h"
 #include "files/z4_image.h"
 #include "host/start_file.h"
@@ -416,6 +417,20 @@ TEST(FileKind, IsToldByTheExtensionInAnyCase) {
 }
 
 // --- Drops let go ----------------------------------------------------------------------
+
+// On the editor screen at rest every drop opens, whenever within a frame it comes: in the
+// wait for the retrace, or in a look at the mouse and the keyboard after it.
+TEST_F(OpeningFiles, EveryDropOnTheEditorScreenAtRestOpensWheneverItComes) {
+  const fs::path file = put_file(here(), "HERO.Z4", hero_objects());
+  constexpr int drops = 150;  // a tenth of a millisecond apart within the frame
+  const host::Nanoseconds start = script().frames(2).now();
+  for (int i = 0; i < drops; ++i) {
+    script().wait_until(start + i * 1'000'000'000LL + i * 100'000LL).drop(file.string());
+  }
+  script().ms(1000);
+  run();
+  EXPECT_EQ(files::last_object_file_event().number, static_cast<std::uint32_t>(drops));
+}
 
 TEST_F(OpeningFiles, ADropOnThePaletteEditorIsIgnored) {
   const fs::path file = put_file(here(), "HERO.Z4", hero_objects());
