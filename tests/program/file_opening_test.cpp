@@ -223,6 +223,33 @@ TEST_P(StartObjects, LoadsAsLoadDoesInTheFilesFolder) {
 INSTANTIATE_TEST_SUITE_P(Places, StartObjects, ::testing::ValuesIn(z4_places),
                          testing_support::case_name<Place>);
 
+// The screen after the FILE has opened is the screen after LOAD of it, to the pixel,
+// and so is the screen after a drop of it.
+TEST(OpenedFile, LeavesTheScreenThatLoadLeaves) {
+  enum class Way { load, start_file, drop };
+  const auto screen_after = [](Way way) {
+    testing_support::Harness harness;
+    const fs::path file = harness.directory() / "HERO.Z4";
+    write_bytes(file, hero_objects());
+    if (way == Way::start_file) {
+      EXPECT_TRUE(host::start_with_file(file));
+    }
+    if (way == Way::load) {
+      harness.script().click(left, testing_support::load_item.x, testing_support::load_item.y);
+      harness.script().ms(100).type("HERO");
+      harness.script().key("Enter");
+    }
+    if (way == Way::drop) harness.script().frames(2).drop(file.string());
+    harness.script().ms(2 * message_ms).end();
+    EXPECT_EQ(harness.run(), 0);
+    EXPECT_EQ(core::state().object_count, 2);
+    return testing_support::whole_screen();
+  };
+  const std::vector<std::uint8_t> loaded = screen_after(Way::load);
+  EXPECT_TRUE(loaded == screen_after(Way::start_file)) << "opened from the command line";
+  EXPECT_TRUE(loaded == screen_after(Way::drop)) << "dropped";
+}
+
 // SAVE writes a name the editor can hold, in the folder of the file, and the title names
 // it; the file that was opened stays as it was.
 TEST_F(OpeningFiles, SaveAfterOpeningFromAnotherFolderWritesIntoThatFolder) {
