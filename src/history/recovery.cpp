@@ -63,13 +63,16 @@ void report_found_copy() {
 namespace {
 
 // A SAVE leaves the objects in a file of their own: the copy goes, unless that file is
-// the recovery file itself. A LOAD of the recovery file finds the copy there.
+// the recovery file itself. A LOAD of the recovery file finds the copy there; a file of
+// that name from outside the current directory is not the copy.
 void note_file_event() {
   const files::ObjectFileEvent& event = files::last_object_file_event();
   if (event.number == recovery_state.seen_event) return;
   recovery_state.seen_event = event.number;
   recovery_state.matched = event.image;
-  if (event.name == recovery_file_name) {
+  const bool the_copy = event.place == files::ObjectFileEvent::Place::current_directory &&
+                        event.name == recovery_file_name;
+  if (the_copy) {
     recovery_state.written = event.image;
   } else if (event.kind == files::ObjectFileEvent::Kind::saved) {
     platform::file_delete(recovery_file_name);

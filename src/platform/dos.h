@@ -77,6 +77,11 @@ constexpr std::uint8_t vector_critical_error = 0x24;
 InterruptHandler get_vector(std::uint8_t number);
 void set_vector(std::uint8_t number, InterruptHandler handler);
 
+// INT 2Fh function 168Eh, sub-function 0: the title of the window the program runs in,
+// as Windows shows it for a DOS program in a window; an empty title gives the window
+// its own title back.
+void set_application_title(std::string_view title);
+
 // Function 40h on handle 2, the standard error device: here the terminal the program was
 // started from, not the screen.
 void write_standard_error(std::string_view text);

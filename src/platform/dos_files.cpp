@@ -22,6 +22,7 @@
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "platform/file_replacement.h"
+#include "platform/file_table.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -76,12 +77,6 @@ FileHandle add_stream(std::FILE* stream, const fs::path& path, Access access) {
   return handle;
 }
 
-std::optional<FileHandle> open_stream(const fs::path& path, const char* mode, Access access) {
-  std::FILE* stream = std::fopen(path.c_str(), mode);
-  if (!stream) return std::nullopt;
-  return add_stream(stream, path, access);
-}
-
 // The temporary name as given first, then with its last character 1..9.
 TemporaryNames numbered(std::string name) {
   return [name](int attempt) {
@@ -134,6 +129,12 @@ std::vector<std::string> short_names_in(const fs::path& directory) {
 }
 
 }  // namespace
+
+std::optional<FileHandle> open_stream(const fs::path& path, const char* mode, Access access) {
+  std::FILE* stream = std::fopen(path.c_str(), mode);
+  if (!stream) return std::nullopt;
+  return add_stream(stream, path, access);
+}
 
 // Function 3Dh. Opening for writing does not truncate.
 std::optional<FileHandle> file_open(std::string_view name, Access access) {

@@ -110,7 +110,7 @@ void toggle_picture_palette() {
     platform::set_palette_block(0, 256, core::storage().palette.data());
     state.picture_palette = 1;
   } else {
-    files::read_pcx(4, files::pcx_file_name(),
+    files::read_pcx(4, files::open_loaded_picture(),
                     files::PcxPixelArea(core::storage().picture.data(), files::pcx_pixel_count));
     state.picture_palette = 0;
   }

@@ -19,6 +19,7 @@
 #include "files/object_file.h"
 #include "files/pcx_export.h"
 #include "files/pcx_reader.h"
+#include "files/picture_load.h"
 #include "files/picture_view.h"
 #include "files/take_screen.h"
 #include "font/font_editor.h"
@@ -31,6 +32,7 @@
 #include "pictures/exit_picture.h"
 #include "pictures/title_picture.h"
 #include "platform/platform.h"
+#include "program/file_opening.h"
 #include "program/key_table.h"
 #include "program/menu_pass.h"
 #include "program/safety_nets.h"
@@ -240,6 +242,7 @@ int run_program() {
     reset_program();
     history::report_found_copy();
     start_up();
+    open_start_file();
     start_safety_nets();
     main_loop();
   } catch (const platform::ProgramExit& exit) {
@@ -254,6 +257,8 @@ void main_loop() {
 
 void main_loop_pass() {
   step_highlight_color();
+  const std::uint32_t at_rest = platform::clock_ticks();
+  open_dropped_file();
   editor::right_button_pass();
   program::menu_pass();
   if (core::state().size_request.pending) editor::apply_size_request();
@@ -264,6 +269,8 @@ void main_loop_pass() {
     platform::flush_keys();
   }
   at_command_boundary();
+  name_open_file();
+  let_go_of_dropped_files(at_rest);
 }
 
 // Nothing is saved but the recovery file on the way out (safety_nets.h). The exit picture
@@ -293,6 +300,8 @@ void reset_program() {
   font::reset_font_editor_state();
   help::reset_help_viewer_state();
   files::reset_object_file_state();
+  files::reset_picture_load_state();
+  reset_file_opening_state();
   history::reset_undo_state();
   history::reset_recovery_state();
   reset_safety_nets_state();

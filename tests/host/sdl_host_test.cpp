@@ -795,33 +795,8 @@ TEST_F(WindowRun, ClosingTheWindowEndsTheProgram) {
   EXPECT_EQ(platform::machine().vga.mode, 0x13);
 }
 
-// A timer thread plays the events in batches, a quarter of a second apart, so that the
-// program reads each batch before the next comes even on a machine busy with other
-// tests. A batch enters the queue in one step, as events that came together would.
-// A batch may instead do something to the window, as the window manager would.
-struct PlayedEvents {
-  struct Batch {
-    std::vector<SDL_Event> events;
-    std::function<void()> action;
-  };
-  std::vector<Batch> batches;
-  std::size_t next = 0;
-
-  void add(std::vector<SDL_Event> batch) { batches.push_back(Batch{std::move(batch), {}}); }
-  void add_action(std::function<void()> action) { batches.push_back(Batch{{}, std::move(action)}); }
-  bool all_played() const { return next == batches.size(); }
-};
-
-Uint32 play_next_batch(Uint32 interval, void* param) {
-  auto* played = static_cast<PlayedEvents*>(param);
-  if (played->all_played()) return 0;
-  PlayedEvents::Batch& batch = played->batches[played->next++];
-  if (batch.action) batch.action();
-  SDL_PeepEvents(batch.events.data(), static_cast<int>(batch.events.size()), SDL_ADDEVENT,
-                 SDL_FIRSTEVENT, SDL_LASTEVENT);
-  return interval;
-}
-
+using testing_support::play_next_batch;
+using testing_support::PlayedEvents;
 using testing_support::quit_event;
 
 constexpr int drag_scale = 2;

@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -34,6 +36,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/outside_files.h"
 #include "platform/video.h"
 #include "program/main_loop.h"
 
@@ -104,6 +107,7 @@ class WindowHost final : public platform::Host {
   void beep() override;
   void video_mode_changed(std::uint8_t mode) override;
   void pointer_warped(int x, int y) override;
+  void application_title_changed() override;
   std::uint64_t elapsed_microseconds() const override;
 
  private:
@@ -123,6 +127,7 @@ class WindowHost final : public platform::Host {
   bool handle_event(const SDL_Event& event);
   bool handle_window_event(const SDL_WindowEvent& event);
   bool handle_key(const SDL_KeyboardEvent& key);
+  bool handle_drop(const SDL_DropEvent& drop);
   void move_pointer(int window_x, int window_y);
   void set_button(Uint8 sdl_button, ButtonLevel level);
   bool release_all_buttons();
@@ -135,6 +140,7 @@ class WindowHost final : public platform::Host {
   void toggle_fullscreen();
   void set_captured(bool captured);
   void apply_capture();
+  void show_title();
   Point window_to_surface(Point window) const;
   Point surface_to_window(Point surface) const;
 
@@ -194,6 +200,7 @@ WindowHost::WindowHost(const WindowOptions& options)
       captured_(options.capture),
       beeper_(options.verbose) {
   SDL_StopTextInput();
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 }
 
 WindowHost::~WindowHost() {
@@ -342,6 +349,10 @@ void WindowHost::pointer_warped(int x, int y) {
   SDL_WarpMouseInWindow(window_, target.x, target.y);
 }
 
+void WindowHost::application_title_changed() {
+  if (window_ != nullptr) show_title();
+}
+
 std::uint64_t WindowHost::elapsed_microseconds() const {
   return static_cast<std::uint64_t>(since(origin_) * 1e6 / ticks_per_second_);
 }
@@ -386,6 +397,9 @@ bool WindowHost::handle_event(const SDL_Event& event) {
       set_button(event.button.button,
                  event.type == SDL_MOUSEBUTTONDOWN ? ButtonLevel::down : ButtonLevel::up);
       return true;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+      return handle_drop(event.drop);
     default:
       return false;
   }
@@ -423,6 +437,16 @@ bool WindowHost::handle_key(const SDL_KeyboardEvent& key) {
   if (!keystroke) return false;
   platform::input::key_pressed(keystroke->scan_code, keystroke->character);
   return true;
+}
+
+// A file dropped on the window goes to the PC, which decides what it means; a dropped
+// text is no file. SDL leaves both to us to free.
+bool WindowHost::handle_drop(const SDL_DropEvent& drop) {
+  if (drop.file == nullptr) return false;
+  const bool file = drop.type == SDL_DROPFILE;
+  if (file) platform::input::file_dropped(drop.file);
+  SDL_free(drop.file);
+  return file;
 }
 
 void WindowHost::move_pointer(int window_x, int window_y) {
@@ -562,7 +586,12 @@ void WindowHost::apply_capture() {
     captured_ = false;
   }
   if (!captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
-  SDL_SetWindowTitle(window_, captured_ ? captured_title : seamless_title);
+  show_title();
+}
+
+void WindowHost::show_title() {
+  const std::string title = window_title(platform::machine().dos.application_title, captured_);
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 // Window positions count in points, the surface in pixels; on most desktops both agree.
@@ -701,6 +730,13 @@ bool shows_a_window() {
 }
 
 }  // namespace
+
+std::string window_title(std::string_view file, bool captured) {
+  if (file.empty()) return captured ? captured_title : seamless_title;
+  std::string title = std::string(seamless_title) + " - " + std::string(file);
+  if (captured) title += std::string_view(captured_title).substr(std::strlen(seamless_title));
+  return title;
+}
 
 }  // namespace sdl
 
