@@ -39,6 +39,8 @@ class Host {
   // one after the other) or deleted. A host that keeps the directory elsewhere as well
   // copies the entry over now; the name is the entry's own, in the directory's spelling.
   virtual void directory_entry_changed(std::string_view /*name*/) {}
+  // set_application_title was called; the title stands in the machine's DOS state.
+  virtual void application_title_changed() {}
   // The time that has passed since the host started, as the timer chip counts it.
   virtual std::uint64_t elapsed_microseconds() const { return 0; }
 };
