@@ -255,4 +255,26 @@ TEST_F(DosFilesTest, TheHostHearsOfEveryEntryWrittenRenamedOrDeleted) {
   EXPECT_TRUE(entries().empty());
 }
 
+// A replacement is written under its temporary name and then renamed over the file: the
+// host hears of the temporary entry coming and going, and of the file replaced.
+TEST_F(DosFilesTest, TheHostHearsOfAReplacementAndOfItsTemporaryFile) {
+  platform_testing::RecordingHost host;
+  const platform_testing::ScopedHost scoped(host);
+  write("PAL.PAL", "old");
+
+  const auto kept = platform::file_create_replacement("PAL.PAL", "PAL.$$$");
+  ASSERT_TRUE(kept);
+  platform::file_write(*kept, reinterpret_cast<const std::uint8_t*>("new"), 3);
+  ASSERT_TRUE(platform::file_close_replacing(*kept));
+  EXPECT_EQ(host.changed_entries, (std::vector<std::string>{"PAL.$$$", "PAL.$$$", "PAL.PAL"}));
+
+  host.changed_entries.clear();
+  const auto dropped = platform::file_create_replacement("PAL.PAL", "PAL.$$$");
+  ASSERT_TRUE(dropped);
+  platform::file_close_abandoning(*dropped);
+  EXPECT_EQ(host.changed_entries, (std::vector<std::string>{"PAL.$$$", "PAL.$$$"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"PAL.PAL"}));
+  EXPECT_EQ(contents("PAL.PAL"), "new");
+}
+
 }  // namespace
