@@ -30,7 +30,7 @@ for (const file of needed) {
 const { launchChromium } = require('./chromium');
 const { serveFolder } = require('./static_server');
 const {
-  headlessRun, playOnPage, waitForScreen, lastPointer, pause, canvasPixels,
+  headlessRun, playOnPage, waitForScreen, lastPointer, pause, canvasPixels, differences,
 } = require('./steps');
 
 // Places on the editor screen.
@@ -255,5 +255,77 @@ test('EXIT shows the exit picture and the page offers a new start', async () => 
   await playOnPage(page, closeTitle);
   await expectScreen(page, closeTitle);
   assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('a start that cannot be made is one line on the page, without a script error', async () => {
+  const cases = [
+    { name: 'no WebAssembly', prepare: () => { delete window.WebAssembly; },
+      line: /cannot start: this browser does not run WebAssembly/ },
+    { name: 'storage refused',
+      prepare: () => {
+        indexedDB.open = () => { throw new DOMException('The user denied permission.', 'SecurityError'); };
+      },
+      line: /cannot start: the browser refuses it storage for its files/ },
+  ];
+  for (const c of cases) {
+    const context = await chromium.browser.createBrowserContext();
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (error) => problems.push(error.message));
+    await page.evaluateOnNewDocument(c.prepare);
+    await page.goto(server.url);
+    await page.waitForFunction(() => document.getElementById('status').className === 'failure',
+                               { polling: 50 });
+    assert.match(await statusLine(page), c.line, c.name);
+    assert.deepEqual(problems, [], c.name);
+    await context.close();
+  }
+});
+
+// Where the pointer stands on the canvas: the top left corner of the pixels that differ
+// from the headless host's screen, which holds no pointer.
+async function pointerCorner(page, headless) {
+  const found = differences(await canvasPixels(page), headless, null);
+  if (found.length === 0) return null;
+  return { x: Math.min(...found.map((pixel) => pixel.x)), y: Math.min(...found.map((pixel) => pixel.y)) };
+}
+
+async function pressWithCtrl(page, key) {
+  await page.keyboard.down('Control');
+  await page.keyboard.press(key);
+  await page.keyboard.up('Control');
+}
+
+test('Ctrl+F10 captures the mouse, and then F2 and F4 set its speed', async () => {
+  const { page, context } = await openPage();
+  const editor = headlessRun(binary, closeTitle);
+  await playOnPage(page, [...closeTitle, { move: [100, 60] }]);
+  await pressWithCtrl(page, 'F10');
+  await page.waitForFunction(() => document.pointerLockElement !== null, { polling: 50, timeout: 3000 });
+  assert.match(await page.$eval('#capture', (button) => button.textContent), /Release/);
+
+  // The same hand motion, after F4 (slow) and after F2 (fast).
+  const box = await page.$eval('#screen', (canvas) => canvas.getBoundingClientRect().toJSON());
+  let handX = box.left + box.width / 2;
+  const handY = box.top + box.height / 2;
+  await page.mouse.move(handX, handY);
+  const motion = async (key) => {
+    await page.keyboard.press(key);
+    await pause(2000);  // the message goes
+    const before = await pointerCorner(page, editor);
+    handX += 40;
+    await page.mouse.move(handX, handY, { steps: 4 });
+    await pause(300);
+    const after = await pointerCorner(page, editor);
+    return after.x - before.x;
+  };
+  const slow = await motion('F4');
+  const fast = await motion('F2');
+  assert.ok(slow > 0, `the pointer moved ${slow} pixels after F4`);
+  assert.ok(fast >= 3 * slow, `${fast} pixels after F2, ${slow} after F4`);
+
+  await pressWithCtrl(page, 'F10');
+  await page.waitForFunction(() => document.pointerLockElement === null, { polling: 50, timeout: 3000 });
   await context.close();
 });
