@@ -87,8 +87,8 @@ async function listedFiles(page) {
   return page.$$eval('#files tbody tr', (rows) => rows.map((row) => row.cells[0].textContent));
 }
 
-async function expectScreen(page, steps, files, pointer, skipped) {
-  const headless = headlessRun(binary, steps, files);
+async function expectScreen(page, steps, files, pointer, skipped, settleFrames) {
+  const headless = headlessRun(binary, steps, files, settleFrames);
   const found = await waitForScreen(page, headless, pointer || lastPointer(steps) || defaultPointer,
                                     skipped);
   assert.equal(found.length, 0,
@@ -217,17 +217,21 @@ test('an uploaded file loads, and a name DOS cannot hold is refused', async () =
   await context.close();
 });
 
-test('a damaged upload gives the program\'s own error', async () => {
-  const damaged = Buffer.from('This is not a Z4 file at all, only text.\n');
-  const { page, context } = await openPage();
-  await uploadFiles(page, { 'BROKEN.Z4': damaged });
-  const steps = [...closeTitle, { click: load }, { wait: 300 }, { type: 'broken' }, { key: 'Enter' }, { wait: 200 }];
-  await playOnPage(page, steps);
-  // The message shows for a moment: the screen is compared while it shows.
-  const lines = [...steps];
-  lines[lines.length - 1] = { wait: 100 };
-  await expectScreen(page, lines, { 'BROKEN.Z4': damaged });
-  await context.close();
+test('a damaged upload gives the program\'s own error, in LOAD and in F8', async () => {
+  const damaged = Buffer.from('This is not a Z4 file nor a picture, only text.\n');
+  const cases = [
+    { file: 'BROKEN.Z4', opening: [{ click: load }] },
+    { file: 'BROKEN.PCX', opening: [{ move: [300, 10] }, { key: 'F8' }] },
+  ];
+  for (const c of cases) {
+    const { page, context } = await openPage();
+    await uploadFiles(page, { [c.file]: damaged });
+    const steps = [...closeTitle, ...c.opening, { wait: 300 }, { type: 'broken' }, { key: 'Enter' }];
+    await playOnPage(page, steps);
+    // The message shows for a moment: the screen is compared while it shows.
+    await expectScreen(page, steps, { [c.file]: damaged }, null, [], 4);
+    await context.close();
+  }
 });
 
 test('a page left with changes says at its next load that a recovery copy is there', async () => {

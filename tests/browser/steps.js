@@ -54,15 +54,16 @@ function scriptLines(steps) {
 }
 
 // Runs the headless host in a folder of its own holding the files given (name: bytes);
-// returns the screen after the steps (video memory, DAC) and the files it left.
-function headlessRun(binary, steps, files = {}) {
+// returns the screen after the steps and two seconds more, or the frames given (video
+// memory, DAC), and the files it left.
+function headlessRun(binary, steps, files = {}, settleFrames = 140) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vgasprite-headless-'));
   try {
     for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(folder, name), bytes);
     const dump = path.join(folder, '..', path.basename(folder) + '.dump');
     const script = path.join(folder, '..', path.basename(folder) + '.script');
     const lines = scriptLines(steps);
-    lines.push('frames 140', `dump ${dump}`);
+    lines.push(`frames ${settleFrames}`, `dump ${dump}`);
     fs.writeFileSync(script, lines.join('\n') + '\n');
     execFileSync(binary, ['--headless', '--script', script], { cwd: folder, stdio: 'pipe' });
     const bytes = fs.readFileSync(dump);
