@@ -20,6 +20,7 @@
 #include "history/undo_fixture.h"
 #include "host/stop_signals.h"
 #include "platform/machine.h"
+#include "program/safety_nets.h"
 #include "support/case_name.h"
 #include "support/screen_checks.h"
 #include "support/unprivileged.h"
@@ -177,6 +178,22 @@ TEST_F(Recovery, AChangeIsCopiedThirtySecondsAfterItAndNotWhenUndone) {
   pass_time(2'000);
   expect_file_at_this_time(true, "31 seconds after the PUT");
   at_this_time([this] { EXPECT_EQ(Objects::of_file(file(recovery)), Objects::now()); });
+  run();
+}
+
+// A host whose page may be discarded asks for the copy at once (a browser page hidden or
+// left); the program writes it and goes on, in whatever loop it is.
+TEST_F(Recovery, AHostAsksForTheCopyAtOnceAndTheEditorGoesOn) {
+  script().frames(3);
+  paint_and_put(9, 0);
+  pass_time(1'000);
+  at_this_time([] { program::keep_recovery_now(); });
+  expect_file_at_this_time(true, "one second after the PUT, asked for at once");
+  at_this_time([this] { EXPECT_EQ(Objects::of_file(file(recovery)), Objects::now()); });
+  paint_and_put(10, 1);
+  at_this_time([this] {
+    EXPECT_NE(Objects::of_file(file(recovery)), Objects::now()) << "the next copy waits again";
+  });
   run();
 }
 

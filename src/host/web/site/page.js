@@ -249,8 +249,9 @@
     if (answer === uploadAnswer.stored) {
       showFileMessage(name + ' added.', false);
     } else if (answer === uploadAnswer.nameRefused) {
-      showFileMessage('"' + name + '" is not added: DOS cannot hold that name (at most 8 ' +
-                      'letters, digits or _ - ! # $ % & \' ( ) @ ^ { } ~, a dot and at most 3 more).', true);
+      showFileMessage('"' + name + '" is not added: DOS cannot hold that name (at most eight ' +
+                      'characters, a dot and at most three more; no space, no second dot, ' +
+                      'no letters beyond ASCII and none of / \\ : * ? " < > | + , ; = [ ]).', true);
     } else {
       showFileMessage(name + ' could not be written.', true);
     }
