@@ -285,8 +285,12 @@
     resume();
   }
 
-  // The program runs on at once when it sleeps: input is seen without delay.
+  // The program runs on at once when it sleeps: input is seen without delay. While it
+  // is not running (after EXIT) only the files' changes wait for it.
+  let running = true;
+
   function push(event) {
+    if (!running && event.kind !== kind.upload && event.kind !== kind.remove) return;
     queue.push(event);
     wake();
   }
@@ -472,6 +476,7 @@
   // --- Start and end -------------------------------------------------------------------
 
   function programEnded() {
+    running = false;
     context.fillRect(0, 0, 320, 200);
     setCaptured(false);
     endedLine.hidden = false;
@@ -479,6 +484,7 @@
 
   document.getElementById('restart').addEventListener('click', () => {
     endedLine.hidden = true;
+    running = true;
     canvas.focus();
     module.callMain([]);
   });
