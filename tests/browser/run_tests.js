@@ -333,3 +333,45 @@ test('Ctrl+F10 captures the mouse, and then F2 and F4 set its speed', async () =
   await page.waitForFunction(() => document.pointerLockElement === null, { polling: 50, timeout: 3000 });
   await context.close();
 });
+
+test('the picture takes the largest whole-number scale that fits, and 4:3 stretches it', async () => {
+  const { page, context } = await openPage();
+  const size = () => page.$eval('#screen', (canvas) => {
+    const box = canvas.getBoundingClientRect();
+    const display = document.getElementById('display');
+    return { width: box.width, height: box.height, room: [display.clientWidth, display.clientHeight],
+             ratio: window.devicePixelRatio, store: [canvas.width, canvas.height] };
+  });
+  const square = await size();
+  assert.deepEqual(square.store, [320, 200]);
+  const scale = square.width * square.ratio / 320;
+  assert.equal(scale, Math.floor(scale));
+  assert.equal(square.height * square.ratio, 200 * scale);
+  assert.ok(320 * (scale + 1) > square.room[0] * square.ratio ||
+            200 * (scale + 1) > square.room[1] * square.ratio, 'the next scale would not fit');
+  await page.click('#aspect');
+  await pause(200);
+  const tall = await size();
+  const tallScale = tall.width * tall.ratio / 320;
+  assert.equal(tallScale, Math.floor(tallScale));
+  assert.equal(tall.height * tall.ratio, 240 * tallScale);
+  await context.close();
+});
+
+test('files dropped onto the page go into the folder', async () => {
+  const made = headlessRun(binary, [...closeTitle, ...paintAndPut, ...saveAs('drop')]);
+  const { page, context } = await openPage();
+  await page.evaluate((bytes) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], 'drop.Z4'));
+    document.getElementById('display').dispatchEvent(
+      new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, Array.from(made.files['drop.Z4']));
+  await page.waitForFunction(() => document.getElementById('file-message').textContent !== '',
+                             { polling: 50 });
+  assert.deepEqual(await listedFiles(page), ['drop.Z4']);
+  const steps = [...closeTitle, ...loadByName('drop')];
+  await playOnPage(page, steps);
+  await expectScreen(page, steps, { 'drop.Z4': made.files['drop.Z4'] });
+  await context.close();
+});
