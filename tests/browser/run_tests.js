@@ -375,3 +375,36 @@ test('files dropped onto the page go into the folder', async () => {
   await expectScreen(page, steps, { 'drop.Z4': made.files['drop.Z4'] });
   await context.close();
 });
+
+test('the other screens open as in the headless host', async () => {
+  const twoObjects = [{ click: swatch }, { drag: [[20, 20], [28, 20]] }, { click: put }, { wait: 1500 },
+                      { click: put }, { wait: 1500 }];
+  const exportAll = [{ move: [300, 10] }, { key: 'KeyS' }, { wait: 300 }, { type: 'sheet' },
+                     { key: 'Enter' }, { wait: 1500 }];
+  const exported = headlessRun(binary, [...closeTitle, ...twoObjects, ...exportAll]).files;
+  const picture = exported[Object.keys(exported).find((name) => /\.pcx$/i.test(name))];
+  assert.ok(picture, 'the headless host exported a PCX picture');
+  const cases = [
+    // Its marker lines take a new colour on every pass of its loop, as the palette editor's.
+    { name: 'font editor (F7)', steps: [{ move: [300, 10] }, { key: 'F7' }, { wait: 500 }],
+      skipped: [[159, 166, 8, 1], [159, 176, 8, 1]] },
+    { name: 'animation player (ANIM)', steps: [...twoObjects, { click: [260, 67] }, { wait: 800 }] },
+    { name: 'the export of all objects (S)', steps: [...twoObjects, ...exportAll] },
+    { name: 'the take screen (F8, then F9)', files: { 'SHEET.PCX': picture },
+      steps: [{ click: put }, { wait: 1500 }, { move: [300, 10] }, { key: 'F8' }, { wait: 300 },
+              { type: 'sheet' }, { key: 'Enter' }, { wait: 1500 }, { key: 'F9' }, { wait: 500 },
+              { move: [100, 80] }] },
+  ];
+  for (const c of cases) {
+    const { page, context, problems } = await openPage();
+    if (c.files) await uploadFiles(page, c.files);
+    const steps = [...closeTitle, ...c.steps];
+    await playOnPage(page, steps);
+    await expectScreen(page, steps, c.files, null, c.skipped).catch((error) => {
+      error.message = `${c.name}: ${error.message}`;
+      throw error;
+    });
+    assert.deepEqual(problems, [], c.name);
+    await context.close();
+  }
+});
