@@ -10,7 +10,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { test, before, after } = require('node:test');
+const { describe, test, before, after } = require('node:test');
 
 const [site, binary] = process.argv.slice(2).map((argument) => path.resolve(argument));
 if (!site || !binary) {
@@ -56,15 +56,11 @@ const loadByName = (name) => [{ click: load }, { wait: 300 }, { type: name }, { 
 let chromium;
 let server;
 
-before(async () => {
-  server = await serveFolder(site);
-  chromium = await launchChromium();
-});
-
-after(async () => {
-  if (chromium) await chromium.close();
-  if (server) await server.close();
-});
+// The tests run a few at a time, each in a browser context of its own (its own storage),
+// in one chromium.
+const pageTests = [];
+const pageTest = (name, body) => pageTests.push([name, body]);
+const testsAtATime = 4;
 
 // A page of its own (its own storage) with the site loaded and the program started.
 async function openPage({ context } = {}) {
@@ -109,7 +105,7 @@ async function uploadFiles(page, files) {
   fs.rmSync(folder, { recursive: true, force: true });
 }
 
-test('the editor screen after the title is the headless host\'s', async () => {
+pageTest('the editor screen after the title is the headless host\'s', async () => {
   const { page, context, problems } = await openPage();
   await playOnPage(page, closeTitle);
   await expectScreen(page, closeTitle);
@@ -117,7 +113,7 @@ test('the editor screen after the title is the headless host\'s', async () => {
   await context.close();
 });
 
-test('painting and PUT with the mouse give the headless host\'s screen', async () => {
+pageTest('painting and PUT with the mouse give the headless host\'s screen', async () => {
   const { page, context } = await openPage();
   const steps = [...closeTitle, ...paintAndPut];
   await playOnPage(page, steps);
@@ -125,7 +121,7 @@ test('painting and PUT with the mouse give the headless host\'s screen', async (
   await context.close();
 });
 
-test('the keys reach the program: N, F5, the cursor keys, F1 help and Esc', async () => {
+pageTest('the keys reach the program: N, F5, the cursor keys, F1 help and Esc', async () => {
   const { page, context } = await openPage();
   const steps = [
     ...closeTitle, { click: swatch }, { drag: [[20, 20], [28, 20], [36, 28]] },
@@ -138,7 +134,7 @@ test('the keys reach the program: N, F5, the cursor keys, F1 help and Esc', asyn
   await context.close();
 });
 
-test('the palette editor opens with Space as in the headless host', async () => {
+pageTest('the palette editor opens with Space as in the headless host', async () => {
   const { page, context } = await openPage();
   const steps = [...closeTitle, { move: [300, 10] }, { key: 'Space' }, { wait: 500 }];
   await playOnPage(page, steps);
@@ -148,7 +144,7 @@ test('the palette editor opens with Space as in the headless host', async () => 
   await context.close();
 });
 
-test('a SAVE survives a reload, and LOAD brings the objects back', async () => {
+pageTest('a SAVE survives a reload, and LOAD brings the objects back', async () => {
   const { page, context } = await openPage();
   const first = [...closeTitle, ...paintAndPut, ...saveAs('hero')];
   await playOnPage(page, first);
@@ -166,7 +162,7 @@ test('a SAVE survives a reload, and LOAD brings the objects back', async () => {
   await context.close();
 });
 
-test('a download gives the bytes of the file the program wrote', async () => {
+pageTest('a download gives the bytes of the file the program wrote', async () => {
   const { page, context } = await openPage();
   const steps = [...closeTitle, ...paintAndPut, ...saveAs('walk')];
   await playOnPage(page, steps);
@@ -203,7 +199,7 @@ test('a download gives the bytes of the file the program wrote', async () => {
   await context.close();
 });
 
-test('an uploaded file loads, and a name DOS cannot hold is refused', async () => {
+pageTest('an uploaded file loads, and a name DOS cannot hold is refused', async () => {
   const made = headlessRun(binary, [...closeTitle, ...paintAndPut, ...saveAs('ball')]);
   const { page, context } = await openPage();
   await uploadFiles(page, { 'ball.Z4': made.files['ball.Z4'] });
@@ -217,7 +213,7 @@ test('an uploaded file loads, and a name DOS cannot hold is refused', async () =
   await context.close();
 });
 
-test('a damaged upload gives the program\'s own error, in LOAD and in F8', async () => {
+pageTest('a damaged upload gives the program\'s own error, in LOAD and in F8', async () => {
   const damaged = Buffer.from('This is not a Z4 file nor a picture, only text.\n');
   const cases = [
     { file: 'BROKEN.Z4', opening: [{ click: load }] },
@@ -234,7 +230,7 @@ test('a damaged upload gives the program\'s own error, in LOAD and in F8', async
   }
 });
 
-test('a page left with changes says at its next load that a recovery copy is there', async () => {
+pageTest('a page left with changes says at its next load that a recovery copy is there', async () => {
   const { page, context } = await openPage();
   await playOnPage(page, [...closeTitle, ...paintAndPut]);
   await page.reload();
@@ -244,7 +240,7 @@ test('a page left with changes says at its next load that a recovery copy is the
   await context.close();
 });
 
-test('EXIT shows the exit picture and the page offers a new start', async () => {
+pageTest('EXIT shows the exit picture and the page offers a new start', async () => {
   const { page, context, problems } = await openPage();
   const steps = [...closeTitle, { click: exit }, { wait: 300 }, { key: 'KeyY' }, { wait: 800 }];
   await playOnPage(page, steps);
@@ -262,7 +258,7 @@ test('EXIT shows the exit picture and the page offers a new start', async () => 
   await context.close();
 });
 
-test('a start that cannot be made is one line on the page, without a script error', async () => {
+pageTest('a start that cannot be made is one line on the page, without a script error', async () => {
   const cases = [
     { name: 'no WebAssembly', prepare: () => { delete window.WebAssembly; },
       line: /cannot start: this browser does not run WebAssembly/ },
@@ -301,7 +297,7 @@ async function pressWithCtrl(page, key) {
   await page.keyboard.up('Control');
 }
 
-test('Ctrl+F10 captures the mouse, and then F2 and F4 set its speed', async () => {
+pageTest('Ctrl+F10 captures the mouse, and then F2 and F4 set its speed', async () => {
   const { page, context } = await openPage();
   const editor = headlessRun(binary, closeTitle);
   await playOnPage(page, [...closeTitle, { move: [100, 60] }]);
@@ -334,7 +330,7 @@ test('Ctrl+F10 captures the mouse, and then F2 and F4 set its speed', async () =
   await context.close();
 });
 
-test('the picture takes the largest whole-number scale that fits, and 4:3 stretches it', async () => {
+pageTest('the picture takes the largest whole-number scale that fits, and 4:3 stretches it', async () => {
   const { page, context } = await openPage();
   const size = () => page.$eval('#screen', (canvas) => {
     const box = canvas.getBoundingClientRect();
@@ -358,7 +354,7 @@ test('the picture takes the largest whole-number scale that fits, and 4:3 stretc
   await context.close();
 });
 
-test('files dropped onto the page go into the folder', async () => {
+pageTest('files dropped onto the page go into the folder', async () => {
   const made = headlessRun(binary, [...closeTitle, ...paintAndPut, ...saveAs('drop')]);
   const { page, context } = await openPage();
   await page.evaluate((bytes) => {
@@ -376,7 +372,7 @@ test('files dropped onto the page go into the folder', async () => {
   await context.close();
 });
 
-test('the other screens open as in the headless host', async () => {
+pageTest('the other screens open as in the headless host', async () => {
   const twoObjects = [{ click: swatch }, { drag: [[20, 20], [28, 20]] }, { click: put }, { wait: 1500 },
                       { click: put }, { wait: 1500 }];
   const exportAll = [{ move: [300, 10] }, { key: 'KeyS' }, { wait: 300 }, { type: 'sheet' },
@@ -407,4 +403,16 @@ test('the other screens open as in the headless host', async () => {
     assert.deepEqual(problems, [], c.name);
     await context.close();
   }
+});
+
+describe('the page in chromium', { concurrency: testsAtATime }, () => {
+  before(async () => {
+    server = await serveFolder(site);
+    chromium = await launchChromium();
+  });
+  after(async () => {
+    if (chromium) await chromium.close();
+    if (server) await server.close();
+  });
+  for (const [name, body] of pageTests) test(name, body);
 });
