@@ -54,8 +54,9 @@ constexpr double frame_milliseconds = 1000.0 / frames_per_second;
 constexpr double retrace_milliseconds = 0.064;
 // Status polls that go on this long without a wait and without input are a busy loop of
 // the program's: it sleeps until input or the next frame (a millisecond while a button
-// change waits to be shown). A pass of the main loop polls for a few microseconds only,
-// and each sleep costs the browser a task, so one wait a frame is the most there is.
+// change waits to be shown). A pass of the main loop polls for a few microseconds only and
+// then waits for the retrace: each sleep costs the browser a task, and so it sleeps once a
+// frame.
 constexpr double busy_poll_milliseconds = 2;
 constexpr double idle_poll_milliseconds = 1;
 // Every press and release the program sees lasts at least this long (see ButtonTiming).

@@ -505,7 +505,8 @@
     FS.mkdir(programFolder);
     FS.mkdir(uploadFolder);
     FS.writeFile(programFolder + '/dorn.pcp', exitPicture);
-    for (const file of files) {
+    // Only the page stores files, under names of the folder; anything else is left out.
+    for (const file of files.filter((entry) => !/[/]|^[.]{1,2}$/.test(entry.name))) {
       const path = directory + '/' + file.name;
       FS.writeFile(path, file.data);
       FS.utime(path, file.time, file.time);
