@@ -2,6 +2,7 @@
 // timeline arrives when that time reaches it.
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -89,13 +90,12 @@ void HeadlessHost::poll() {
 
 // Time jumps from event to event until a keystroke waits. When nothing is left to come,
 // no key ever will, and the program is ended.
+// Up to the next event, a frame at most, so that the timer tick goes on running.
 void HeadlessHost::wait_for_key() {
-  const platform::KeyboardBuffer& keyboard = platform::machine().keyboard;
-  while (keyboard.count == 0) {
-    if (next_event_ >= timeline_.events().size()) throw platform::ProgramExit{0};
-    const Nanoseconds next = timeline_.events()[next_event_].time;
-    advance_to(next > now_ ? next : now_);
-  }
+  if (platform::machine().keyboard.count != 0) return;
+  if (next_event_ >= timeline_.events().size()) throw platform::ProgramExit{0};
+  const Nanoseconds next = timeline_.events()[next_event_].time;
+  advance_to(std::max(now_, std::min(next, next_frame_boundary(now_))));
 }
 
 // The platform counts the beeps; there is nothing to hear.
