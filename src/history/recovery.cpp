@@ -2,6 +2,7 @@
 // it leaves one line on the terminal, and the copy is tried again after the interval.
 #include "history/recovery.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,11 +105,29 @@ std::string recovery_copy_name(int number) {
   return "RECOVER" + std::to_string(number) + ".Z4";
 }
 
-bool is_recovery_copy_name(std::string_view dos_name) {
+namespace {
+
+bool same_letters(std::string_view a, std::string_view b) {
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+// The copy's own spelling of a name of the copies, or nothing for another name.
+std::optional<std::string> copy_name_of(std::string_view dos_name) {
   for (int number = 0; number <= numbered_recovery_copies; ++number) {
-    if (dos_name == recovery_copy_name(number)) return true;
+    std::string name = recovery_copy_name(number);
+    if (same_letters(dos_name, name)) return name;
   }
-  return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool is_recovery_copy_name(std::string_view dos_name) {
+  return copy_name_of(dos_name).has_value();
 }
 
 void report_found_copies() {
@@ -154,8 +173,9 @@ void note_file_event() {
   if (event.number == recovery_state.seen_event) return;
   recovery_state.seen_event = event.number;
   recovery_state.matched = event.image;
-  if (event.kind == files::ObjectFileEvent::Kind::loaded && is_recovery_copy_name(event.name)) {
-    recovery_state.own_name = event.name;
+  const std::optional<std::string> copy_name = copy_name_of(event.name);
+  if (event.kind == files::ObjectFileEvent::Kind::loaded && copy_name) {
+    recovery_state.own_name = *copy_name;
     recovery_state.written = event.image;
   } else if (event.kind == files::ObjectFileEvent::Kind::saved) {
     remove_own_copy();

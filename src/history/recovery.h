@@ -31,7 +31,8 @@ constexpr std::uint32_t recovery_interval_ticks =
 
 // The name of copy 0 (RECOVER.Z4) or 1..9 (RECOVER1.Z4 ..).
 std::string recovery_copy_name(int number);
-// Whether a name as DOS folds it ("NAME.Z4") is one of the copies': SAVE refuses them.
+// Whether a name as DOS folds it ("NAME.Z4", in either case) is one of the copies': SAVE
+// refuses them.
 bool is_recovery_copy_name(std::string_view dos_name);
 
 // At start-up, before the title picture waits for a key: each copy that is there
