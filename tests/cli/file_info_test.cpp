@@ -1,6 +1,8 @@
 // vgasprite info: what each file is and holds; status 1 for one the editor refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "cli/png_reader.h"
@@ -91,6 +93,22 @@ TEST(Info, GoesOnAfterARefusedFileAndEndsWithStatusOne) {
   EXPECT_NE(run.out.find("a.Z4: Z4 object file, 1 object,"), std::string::npos);
   EXPECT_NE(run.out.find("c.Z4: Z4 object file, 1 object,"), std::string::npos);
   EXPECT_EQ(run.err, "vgasprite: b.Z4: too short for a Z4 file (an empty one has 776 bytes)\n");
+}
+
+// Inputs that are no regular file are refused at once, without waiting for a FIFO's
+// writer or reading a device without end; the files after them are still told of.
+TEST(Info, RefusesWhatIsNoRegularFileWithoutWaiting) {
+  ToolDirectory dir;
+  dir.write("a.Z4", z4_of({1}));
+  ASSERT_EQ(::mkfifo(dir.path("stray.Z4").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.path("folder.Z4"));
+  const ToolRun run = dir.run("info stray.Z4 folder.Z4 /dev/zero a.Z4");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("a.Z4: Z4 object file, 1 object,"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err,
+            "vgasprite: stray.Z4: not a regular file\n"
+            "vgasprite: folder.Z4: is a directory\n"
+            "vgasprite: /dev/zero: not a regular file\n");
 }
 
 }  // namespace

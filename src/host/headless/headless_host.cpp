@@ -22,11 +22,25 @@ Nanoseconds next_frame_boundary(Nanoseconds time) {
   return frame_ns(frame);
 }
 
-void play(const InputEvent& event) {
+void type_text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    KeyCode code{};
+    if (!key_code(text.substr(i, 1), code)) continue;
+    platform::input::shift_flags_changed(code.shift_flags);
+    platform::input::key_pressed(code.scan_code, code.character);
+  }
+}
+
+}  // namespace
+
+void HeadlessHost::play(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::key:
       platform::input::shift_flags_changed(event.shift_flags);
       platform::input::key_pressed(event.scan_code, event.character);
+      break;
+    case InputEvent::Kind::text:
+      type_text(timeline_.text(event));
       break;
     case InputEvent::Kind::move:
       platform::input::pointer_moved_to(event.x, event.y);
@@ -35,14 +49,13 @@ void play(const InputEvent& event) {
       platform::input::buttons_changed(event.buttons);
       break;
     case InputEvent::Kind::call:
-      if (event.call) event.call();
+      // Taken out first: the action may add events, or forget the played ones.
+      if (const std::function<void()> action = timeline_.take_action(event)) action();
       break;
     case InputEvent::Kind::end:
       throw platform::ProgramExit{0};
   }
 }
-
-}  // namespace
 
 HeadlessHost::HeadlessHost(Timeline timeline) : timeline_(std::move(timeline)) {}
 
@@ -65,9 +78,9 @@ void HeadlessHost::advance_to(Nanoseconds time) {
 }
 
 void HeadlessHost::drop_played_events() {
-  auto& events = timeline_.events();
+  const auto& events = timeline_.events();
   if (next_event_ > 0) last_dropped_event_ = events[next_event_ - 1].time;
-  events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(next_event_));
+  timeline_.forget_first(next_event_);
   next_event_ = 0;
 }
 

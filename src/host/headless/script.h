@@ -15,7 +15,9 @@
 //   crash             the process ends at once by SIGKILL, as in a power loss: nothing
 //                     is written on the way out
 //
-// One command a line; '#' starts a comment; blank lines are ignored.
+// One command a line; '#' starts a comment; blank lines are ignored. A byte-order mark
+// before the first line is skipped; a NUL byte is an error. A script file holds 16 MB
+// at most.
 #pragma once
 
 #include <memory>

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,19 +17,22 @@ constexpr Nanoseconds frame_ns(std::int64_t frame_number) {
   return frame_number * 1'000'000'000 / 70;
 }
 
+// One event in a few bytes, so that a long script costs little more than its text: the
+// actions of calls and the texts typed stand in stores of the timeline, by number.
 struct InputEvent {
-  enum class Kind { key, move, buttons, call, end };
+  // text: one keystroke for each character, as type adds them.
+  enum class Kind : std::uint8_t { key, move, buttons, call, text, end };
   Nanoseconds time = 0;
+  std::uint32_t index = 0;  // call and text: the number of the action or the text
+  std::int16_t x = 0;       // pixel column
+  std::int16_t y = 0;       // pixel row
   Kind kind = Kind::call;
   std::uint8_t scan_code = 0;
   std::uint8_t character = 0;
   // The BIOS flags of the shift keys the keystroke was typed with; they stay held until
   // the next keystroke.
   std::uint8_t shift_flags = 0;
-  int x = 0;  // pixel column
-  int y = 0;  // pixel row
   std::uint8_t buttons = 0;
-  std::function<void()> call;  // runs inside the program's wait, at its time
 };
 
 class Timeline {
@@ -51,6 +56,7 @@ class Timeline {
   // One keystroke for each character, all at the same time; a character without a key
   // of its own gives none.
   Timeline& type(std::string_view text);
+  // The action runs inside the program's wait, at its time.
   Timeline& call(std::function<void()> action);
   // The program is ended (status 0) when the playback reaches this point.
   Timeline& end();
@@ -58,11 +64,21 @@ class Timeline {
   Nanoseconds now() const { return now_; }
   const std::vector<InputEvent>& events() const { return events_; }
   std::vector<InputEvent>& events() { return events_; }
+  // The action of a call event, taken out of the store: it runs once.
+  std::function<void()> take_action(const InputEvent& event);
+  // The characters of a text event.
+  std::string_view text(const InputEvent& event) const;
+  // Forgets the first count events, and the actions and texts that no event left needs.
+  void forget_first(std::size_t count);
 
  private:
   Timeline& add(InputEvent event);
   Nanoseconds now_ = 0;
   std::vector<InputEvent> events_;
+  std::deque<std::function<void()>> actions_;
+  std::uint32_t first_action_ = 0;  // the number of actions_.front()
+  std::deque<std::string> texts_;
+  std::uint32_t first_text_ = 0;
 };
 
 // The keystroke a PC keyboard gives for a key name of Timeline::key.
