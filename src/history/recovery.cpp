@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "buffer/strip.h"
+#include "core/file_save.h"
 #include "core/screen.h"
 #include "files/object_file.h"
 #include "history/snapshot.h"
@@ -220,7 +221,7 @@ std::string name_for_copy() {
 // what became of the objects.
 bool write_copy(const Image& image, std::string_view if_not) {
   const std::string name = name_for_copy();
-  if (files::write_file_atomically(name, recovery_temporary_name, image)) {
+  if (core::write_file_atomically(name, recovery_temporary_name, image)) {
     recovery_state.own_name = name;
     recovery_state.written = image;
     recovery_state.pending = false;
