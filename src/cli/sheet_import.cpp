@@ -6,6 +6,7 @@
 #include "cli/reserved_colours.h"
 #include "core/sizes.h"
 #include "core/state.h"
+#include "data/pc_tables.h"
 
 namespace cli {
 
@@ -70,6 +71,7 @@ void index_by_own_colours(const PngImage& image, IndexedSheet& sheet,
     }
     sheet.pixels[i] = found->second;
   }
+  fill_past_colours(sheet.palette, static_cast<std::size_t>(next));
 }
 
 bool all_zero(const IndexedSheet& sheet, int left, int top, int width, int height) {
@@ -81,6 +83,12 @@ bool all_zero(const IndexedSheet& sheet, int left, int top, int width, int heigh
 }
 
 }  // namespace
+
+void fill_past_colours(DacPalette& palette, std::size_t colours) {
+  const std::size_t first = std::min<std::size_t>(colours, 256) * 3;
+  std::copy(data::vga_mode13h_palette.begin() + static_cast<std::ptrdiff_t>(first),
+            data::vga_mode13h_palette.end(), palette.begin() + static_cast<std::ptrdiff_t>(first));
+}
 
 IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>& palette,
                          const std::filesystem::path& name) {
@@ -99,6 +107,7 @@ IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>&
         sheet.palette[3 * k + 1] = to_6_bits(image.palette[k].green);
         sheet.palette[3 * k + 2] = to_6_bits(image.palette[k].blue);
       }
+      fill_past_colours(sheet.palette, image.palette.size());
     }
   } else if (palette) {
     sheet.palette = *palette;

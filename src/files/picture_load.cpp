@@ -72,7 +72,8 @@ void back_to_editor() {
 }
 
 // The file named in the PCX name buffer, whole; nothing when it cannot be opened, and
-// a problem when it is longer than any picture or cannot be read to its end.
+// a problem when it cannot be read to its end or is longer than any picture (the one its
+// header shows, when it shows one, so that a larger picture is called what it is).
 struct ReadFile {
   bool opened;
   std::size_t size;
@@ -84,20 +85,25 @@ ReadFile read_whole_file() {
       platform::file_open(pcx_file_name(), platform::Access::read);
   if (!file) return {false, 0, PcxProblem::none};
   const std::optional<std::uint32_t> size = platform::file_seek(*file, 0, platform::SeekFrom::end);
-  if (!size || *size > file_scratch.size()) {
+  if (!size) {
     platform::file_close(*file);
     return {true, 0, PcxProblem::damaged};
   }
+  const std::uint32_t wanted = std::min<std::uint32_t>(*size, file_scratch.size());
   platform::file_seek(*file, 0, platform::SeekFrom::start);
-  const std::optional<std::uint32_t> count = platform::file_read(*file, file_scratch.data(), *size);
+  const std::optional<std::uint32_t> count =
+      platform::file_read(*file, file_scratch.data(), wanted);
   platform::file_close(*file);
-  if (!count || *count != *size) return {true, 0, PcxProblem::damaged};
+  if (!count || *count != wanted) return {true, 0, PcxProblem::damaged};
+  if (*size > wanted) {
+    const PcxProblem header = check_pcx_header(std::span<const std::uint8_t>(file_scratch));
+    return {true, 0, header != PcxProblem::none ? header : PcxProblem::damaged};
+  }
   return {true, *size, PcxProblem::none};
 }
 
 void take_picture(std::span<const std::uint8_t> file) {
-  decode_pcx_image(pcx_image_data(file),
-                   PcxPixelArea(core::storage().picture.data(), pcx_pixel_count));
+  decode_pcx_pixels(file, core::storage().picture.data());
   std::array<std::uint8_t, pcx_palette_bytes> palette{};
   const auto stored = pcx_file_palette(file);
   std::transform(stored.begin(), stored.end(), palette.begin(),
