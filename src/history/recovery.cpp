@@ -253,11 +253,12 @@ void tend_recovery(std::uint32_t now_ticks) {
   if (!recovery_state.pending) return;
   if (now_ticks - recovery_state.pending_since < recovery_interval_ticks) return;
   if (!files::object_file_valid(recovery_state.current)) return;
-  const bool told = recovery_state.failure_told;
-  recovery_state.failure_told = true;
-  if (!write_copy(recovery_state.current, told ? "" : "only in memory.")) {
-    recovery_state.pending_since = now_ticks;
+  // The first failure of a run of them is told; the copy is tried again after the interval.
+  if (write_copy(recovery_state.current, recovery_state.failure_told ? "" : "only in memory.")) {
+    return;
   }
+  recovery_state.failure_told = true;
+  recovery_state.pending_since = now_ticks;
 }
 
 // Ended in the middle of a command, the copy holds the last complete one.
