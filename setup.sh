@@ -20,8 +20,10 @@ packages=(
   # The fuzz target is built with clang; its libFuzzer runtime is a package of its own.
   clang libclang-rt-14-dev
 )
-# Only the tests need these: they read our PCX files with ImageMagick as another program.
-test_packages=(imagemagick)
+# Only the tests need these: they read our PCX files with ImageMagick as another program,
+# and the package check validates the desktop entry and asks xdg-mime (through GIO) for
+# the type of a Z4 file in the MIME database of the unpacked package.
+test_packages=(imagemagick shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin)
 
 usage() {
   echo "usage: $0 run [vgasprite options] | test" >&2

@@ -69,6 +69,9 @@ void check_timeline(host::Timeline timeline) {
       case host::InputEvent::Kind::text:
         check(!timeline.text(event).empty(), "a type line has its text");
         break;
+      case host::InputEvent::Kind::drop:
+        check(!timeline.text(event).empty(), "a dropped file has its path");
+        break;
       case host::InputEvent::Kind::key:
         break;
       case host::InputEvent::Kind::end:

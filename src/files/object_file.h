@@ -8,10 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outside_files.h"
+
 namespace files {
 
 void save_object_file();
 void load_object_file();
+// LOAD of a file handed in from outside the current directory: the same messages, the
+// same refusals, nothing changed unless the file is taken.
+void load_outside_object_file(const platform::OutsideFile& file);
+// LOAD's report of a file it does not take: a beep, "ERROR !", three pauses.
+void report_load_failure();
 
 // Length of a Z4 file beyond the records: terminator, count, highlighted object,
 // bytes used, spare word, palette.
@@ -67,7 +74,11 @@ struct ObjectFileEvent {
   enum class Kind { none, saved, loaded };
   Kind kind = Kind::none;
   std::uint32_t number = 0;
-  std::string name;  // as DOS folds it, "NAME.Z4"
+  // In the current directory under the name DOS folds ("NAME.Z4"), or a file handed in
+  // from outside under its own name.
+  enum class Place { current_directory, outside };
+  Place place = Place::current_directory;
+  std::string name;
   std::vector<std::uint8_t> image;
 };
 const ObjectFileEvent& last_object_file_event();

@@ -285,8 +285,11 @@ PcxProblem decode_pcx_file(std::span<const std::uint8_t> file, PcxPicture& pictu
 }
 
 ReadPcx read_pcx(std::uint8_t mode, std::string_view file_name, PcxPixelArea destination) {
-  const std::optional<platform::FileHandle> file =
-      platform::file_open(file_name, platform::Access::read);
+  return read_pcx(mode, platform::file_open(file_name, platform::Access::read), destination);
+}
+
+ReadPcx read_pcx(std::uint8_t mode, std::optional<platform::FileHandle> file,
+                 PcxPixelArea destination) {
   if (!file) return ReadPcx::open_failed;
   reader.handle = *file;
   const std::optional<std::uint32_t> size =

@@ -15,10 +15,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "files/pcx_writer.h"
+#include "platform/dos.h"
 
 namespace files {
 
@@ -77,6 +79,10 @@ enum class ReadPcx : std::uint16_t {
 
 // Reads the file of the zero-ended name template (the current directory only).
 ReadPcx read_pcx(std::uint8_t mode, std::string_view file_name, PcxPixelArea destination);
+// The same of a file opened already (it is closed when the reader returns); nothing
+// stands for a file that could not be opened.
+ReadPcx read_pcx(std::uint8_t mode, std::optional<platform::FileHandle> file,
+                 PcxPixelArea destination);
 
 // The first 768 bytes of the reader buffer: the palette that modes 2 and 3 read.
 std::span<const std::uint8_t, pcx_palette_bytes> pcx_reader_palette();

@@ -168,13 +168,16 @@ void remove_own_copy() {
 }
 
 // A SAVE leaves the objects in a file of their own: this run's copy goes, and only that
-// one. A LOAD of a copy makes it this run's.
+// one. A LOAD of a copy makes it this run's; a file of such a name from outside the
+// current directory is no copy.
 void note_file_event() {
   const files::ObjectFileEvent& event = files::last_object_file_event();
   if (event.number == recovery_state.seen_event) return;
   recovery_state.seen_event = event.number;
   recovery_state.matched = event.image;
-  const std::optional<std::string> copy_name = copy_name_of(event.name);
+  const std::optional<std::string> copy_name =
+      event.place == files::ObjectFileEvent::Place::current_directory ? copy_name_of(event.name)
+                                                                      : std::nullopt;
   if (event.kind == files::ObjectFileEvent::Kind::loaded && copy_name) {
     recovery_state.own_name = *copy_name;
     recovery_state.written = event.image;

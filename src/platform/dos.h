@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,11 @@ std::optional<FileHandle> file_open(std::string_view name, Access access);
 // Opens a file of the program's own data directory for reading, as a program finds
 // files beside its executable. Fails when no data directory is set (see machine.h).
 std::optional<FileHandle> file_open_program_data(std::string_view name);
+// For the program's own lines on the terminal: the host's full path of an open file, and
+// the folders where a file of the program is looked for, the current directory first and
+// then those of file_open_program_data, each once.
+std::string file_place(FileHandle file);
+std::vector<std::string> program_file_places();
 std::optional<FileHandle> file_create(std::string_view name);
 std::optional<FileHandle> file_create_new(std::string_view name);
 // The count actually transferred; nothing on failure.
@@ -79,6 +85,11 @@ constexpr std::uint8_t vector_critical_error = 0x24;
 constexpr std::uint8_t vector_timer_tick = 0x1C;
 InterruptHandler get_vector(std::uint8_t number);
 void set_vector(std::uint8_t number, InterruptHandler handler);
+
+// INT 2Fh function 168Eh, sub-function 0: the title of the window the program runs in,
+// as Windows shows it for a DOS program in a window; an empty title gives the window
+// its own title back.
+void set_application_title(std::string_view title);
 
 // Function 40h on handle 2, the standard error device: here the terminal the program was
 // started from, not the screen.

@@ -24,6 +24,7 @@
 #include "platform/dos.h"
 #include "platform/dos_names.h"
 #include "platform/file_replacement.h"
+#include "platform/file_table.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -76,12 +77,6 @@ FileHandle add_stream(std::FILE* stream, const fs::path& path, Access access) {
   dos().files[handle] =
       OpenFile{stream, path.string(), access, std::nullopt, OpenFile::Transfer::none};
   return handle;
-}
-
-std::optional<FileHandle> open_stream(const fs::path& path, const char* mode, Access access) {
-  std::FILE* stream = std::fopen(path.c_str(), mode);
-  if (!stream) return std::nullopt;
-  return add_stream(stream, path, access);
 }
 
 // The temporary name as given first, then with its last character 1..9.
@@ -137,6 +132,12 @@ std::vector<std::string> short_names_in(const fs::path& directory) {
 
 }  // namespace
 
+std::optional<FileHandle> open_stream(const fs::path& path, const char* mode, Access access) {
+  std::FILE* stream = std::fopen(path.c_str(), mode);
+  if (!stream) return std::nullopt;
+  return add_stream(stream, path, access);
+}
+
 // Function 3Dh. Opening for writing does not truncate.
 std::optional<FileHandle> file_open(std::string_view name, Access access) {
   const std::optional<fs::path> path = existing_file(name);
@@ -152,6 +153,27 @@ std::optional<FileHandle> file_open_program_data(std::string_view name) {
     if (path && is_regular(*path)) return open_stream(*path, "rb", Access::read);
   }
   return std::nullopt;
+}
+
+std::string file_place(FileHandle handle) {
+  const OpenFile* file = open_file(handle);
+  if (!file) return {};
+  std::error_code error;
+  const fs::path full = fs::absolute(file->path, error);
+  return (error ? fs::path(file->path) : full).lexically_normal().string();
+}
+
+std::vector<std::string> program_file_places() {
+  std::vector<std::string> places;
+  std::error_code error;
+  const fs::path current = fs::current_path(error);
+  if (!error) places.push_back(current.lexically_normal().string());
+  for (const fs::path& directory : dos().program_data_directories) {
+    const fs::path full = fs::absolute(directory, error);
+    const std::string place = (error ? directory : full).lexically_normal().string();
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+  }
+  return places;
 }
 
 // Function 3Ch: an existing file of the name, in whatever case, is truncated.

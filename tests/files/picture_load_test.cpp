@@ -373,7 +373,7 @@ TEST_F(LoadPicture, JPEscAndF9DoNothingWithoutAPicture) {
     keys({key});
     check([&, key] {
       SCOPED_TRACE(key);
-      EXPECT_EQ(testing_support::whole_screen(), before);
+      EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), before));
       EXPECT_TRUE(display_shows(dac));
     });
   }

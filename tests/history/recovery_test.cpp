@@ -22,6 +22,7 @@
 #include "host/stop_signals.h"
 #include "platform/machine.h"
 #include "support/case_name.h"
+#include "support/screen_checks.h"
 #include "support/unprivileged.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Recovery, ClosingLeavesACopyThatLoadsBackTheObjectsAndThePalette) {
   EXPECT_EQ(told,
             "vgasprite: RECOVER.Z4 holds 2 objects and a palette that were not saved; LOAD "
             "brings them back.\n");
-  EXPECT_EQ(next_start_screen, start_screen)
+  EXPECT_TRUE(testing_support::pixels_agree(next_start_screen, start_screen))
       << "once the message has gone, the screen is as always";
   EXPECT_EQ(loaded, left_behind);
 }

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <utility>
 
 #include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/outside_files.h"
 
 namespace host {
 
@@ -47,6 +49,9 @@ void HeadlessHost::play(const InputEvent& event) {
       break;
     case InputEvent::Kind::buttons:
       platform::input::buttons_changed(event.buttons);
+      break;
+    case InputEvent::Kind::drop:
+      platform::input::file_dropped(std::filesystem::path(timeline_.text(event)));
       break;
     case InputEvent::Kind::call:
       // Taken out first: the action may add events, or forget the played ones.

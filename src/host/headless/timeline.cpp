@@ -178,6 +178,14 @@ Timeline& Timeline::type(std::string_view text) {
   return add(event);
 }
 
+Timeline& Timeline::drop(std::string path) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::drop;
+  event.index = first_text_ + static_cast<std::uint32_t>(texts_.size());
+  texts_.push_back(std::move(path));
+  return add(event);
+}
+
 Timeline& Timeline::call(std::function<void()> action) {
   InputEvent event;
   event.kind = InputEvent::Kind::call;
@@ -202,7 +210,9 @@ void Timeline::forget_first(std::size_t count) {
   std::uint32_t text_needed = first_text_ + static_cast<std::uint32_t>(texts_.size());
   for (const InputEvent& event : events_) {
     if (event.kind == InputEvent::Kind::call) action_needed = std::min(action_needed, event.index);
-    if (event.kind == InputEvent::Kind::text) text_needed = std::min(text_needed, event.index);
+    if (event.kind == InputEvent::Kind::text || event.kind == InputEvent::Kind::drop) {
+      text_needed = std::min(text_needed, event.index);
+    }
   }
   for (; first_action_ < action_needed; ++first_action_) actions_.pop_front();
   for (; first_text_ < text_needed; ++first_text_) texts_.pop_front();

@@ -20,10 +20,11 @@ constexpr Nanoseconds frame_ns(std::int64_t frame_number) {
 // One event in a few bytes, so that a long script costs little more than its text: the
 // actions of calls and the texts typed stand in stores of the timeline, by number.
 struct InputEvent {
-  // text: one keystroke for each character, as type adds them.
-  enum class Kind : std::uint8_t { key, move, buttons, call, text, end };
+  // text: one keystroke for each character, as type adds them; drop: a file dropped on
+  // the window, its path in the store of texts.
+  enum class Kind : std::uint8_t { key, move, buttons, drop, call, text, end };
   Nanoseconds time = 0;
-  std::uint32_t index = 0;  // call and text: the number of the action or the text
+  std::uint32_t index = 0;  // call, text and drop: the number of the action or the text
   std::int16_t x = 0;       // pixel column
   std::int16_t y = 0;       // pixel row
   Kind kind = Kind::call;
@@ -56,6 +57,8 @@ class Timeline {
   // One keystroke for each character, all at the same time; a character without a key
   // of its own gives none.
   Timeline& type(std::string_view text);
+  // A file dropped on the window.
+  Timeline& drop(std::string path);
   // The action runs inside the program's wait, at its time.
   Timeline& call(std::function<void()> action);
   // The program is ended (status 0) when the playback reaches this point.
@@ -66,7 +69,7 @@ class Timeline {
   std::vector<InputEvent>& events() { return events_; }
   // The action of a call event, taken out of the store: it runs once.
   std::function<void()> take_action(const InputEvent& event);
-  // The characters of a text event.
+  // The characters of a text event, the path of a drop event.
   std::string_view text(const InputEvent& event) const;
   // Forgets the first count events, and the actions and texts that no event left needs.
   void forget_first(std::size_t count);
