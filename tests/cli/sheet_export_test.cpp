@@ -20,12 +20,11 @@ using namespace cli_testing;
 const std::vector<int> mixed_sizes = {1, 1, 1, 9, 4};
 
 void expect_palette_of_file(const std::vector<png_color>& palette) {
-  const std::vector<std::uint8_t> six = pattern_palette();
   ASSERT_EQ(palette.size(), 256u);
-  for (std::size_t k = 0; k < 256; ++k) {
-    EXPECT_EQ(palette[k].red, eight_bits(six[3 * k])) << k;
-    EXPECT_EQ(palette[k].green, eight_bits(six[3 * k + 1])) << k;
-    EXPECT_EQ(palette[k].blue, eight_bits(six[3 * k + 2])) << k;
+  for (const EightBitEntry& e : eight_bit_entries) {
+    EXPECT_EQ(palette[e.entry].red, e.red) << e.entry;
+    EXPECT_EQ(palette[e.entry].green, e.green) << e.entry;
+    EXPECT_EQ(palette[e.entry].blue, e.blue) << e.entry;
   }
 }
 
@@ -177,10 +176,12 @@ TEST(ExportGif, FramesOnACanvasOfTheLargestWithThePlayersTiming) {
   ASSERT_EQ(gif.file->ImageCount, 3);
   EXPECT_TRUE(gif.loops_for_ever());
   ASSERT_NE(gif.file->SColorMap, nullptr);
-  const std::vector<std::uint8_t> six = pattern_palette();
-  for (int k = 0; k < 256; ++k) {
-    EXPECT_EQ(gif.file->SColorMap->Colors[k].Red, eight_bits(six[3 * k]));
-    EXPECT_EQ(gif.file->SColorMap->Colors[k].Blue, eight_bits(six[3 * k + 2]));
+  ASSERT_EQ(gif.file->SColorMap->ColorCount, 256);
+  for (const EightBitEntry& e : eight_bit_entries) {
+    const GifColorType& colour = gif.file->SColorMap->Colors[e.entry];
+    EXPECT_EQ(colour.Red, e.red) << e.entry;
+    EXPECT_EQ(colour.Green, e.green) << e.entry;
+    EXPECT_EQ(colour.Blue, e.blue) << e.entry;
   }
   // Wait 0: an object every 3 display frames, 3/70 s; the hundredths add up.
   EXPECT_EQ(gif.delay(0), 4);

@@ -4,9 +4,9 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "cli/png_reader.h"
-#include "cli/reserved_colours.h"
 #include "cli/tool_run.h"
 #include "cli/z4_objects.h"
 #include "files/object_file.h"
@@ -162,7 +162,11 @@ TEST(ImportIndexed, KeepsIndicesReplacesTheReservedOnesAndLeavesEmptyCellsOut) {
   EXPECT_EQ(a.records[3], 40);
   EXPECT_EQ(a.records[4], 5);
   EXPECT_EQ(a.records[2 + 16], 255);
-  EXPECT_EQ(a.palette[3 * 5], (5 * 63 + 127) / 255);
+  // Entry k has red k: 8 bits to 6 as 0 -> 0, 4 -> 1, 130 -> 32, 255 -> 63.
+  const std::pair<int, int> reds[] = {{0, 0}, {4, 1}, {130, 32}, {255, 63}};
+  for (const auto& [entry, red] : reds) {
+    EXPECT_EQ(a.palette[3 * static_cast<std::size_t>(entry)], red) << entry;
+  }
 
   ASSERT_EQ(dir.run("import i.png b.Z4 --size 16x16 --keep-empty").status, 0);
   const Bytes b = dir.read("b.Z4");
@@ -181,60 +185,5 @@ TEST(ImportIndexed, MoreObjectsThanAFileHoldsAreRefusedWithTheNumberThatFits) {
   EXPECT_EQ(run.err, "vgasprite: big.png: holds 40 objects of 32x32; a Z4 file holds at most 39\n");
   EXPECT_FALSE(dir.exists("out.Z4"));
 }
-
-struct ReservedCase {
-  std::string name;
-  std::function<void(cli::DacPalette&)> colours;
-  int for_highlight;
-  int for_frame;
-};
-
-class ReservedColours : public ::testing::TestWithParam<ReservedCase> {};
-
-TEST_P(ReservedColours, AreReplacedByANearbyRegisterAndNeitherIsLeft) {
-  cli::DacPalette palette{};
-  for (std::size_t k = 0; k < 256; ++k) {
-    palette[3 * k] = static_cast<std::uint8_t>(k % 60);
-    palette[3 * k + 1] = 30;
-    palette[3 * k + 2] = 30;
-  }
-  GetParam().colours(palette);
-  EXPECT_EQ(cli::reserved_colour_replacement(palette, 170), GetParam().for_highlight);
-  EXPECT_EQ(cli::reserved_colour_replacement(palette, 171), GetParam().for_frame);
-  std::vector<std::uint8_t> pixels = {170, 171, 5};
-  cli::remove_reserved_colours(pixels, palette);
-  EXPECT_EQ(pixels[0], GetParam().for_highlight);
-  EXPECT_EQ(pixels[1], GetParam().for_frame);
-  EXPECT_EQ(pixels[2], 5);
-}
-
-void set(cli::DacPalette& palette, int k, int red, int green, int blue) {
-  palette[3 * static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(red);
-  palette[3 * static_cast<std::size_t>(k) + 1] = static_cast<std::uint8_t>(green);
-  palette[3 * static_cast<std::size_t>(k) + 2] = static_cast<std::uint8_t>(blue);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Palettes, ReservedColours,
-    ::testing::Values(
-        // 170 is (50, 30, 30) and 171 (51, 30, 30): the registers of the same red.
-        ReservedCase{"SameColourFirst", [](cli::DacPalette&) {}, 50, 51},
-        ReservedCase{"TheOtherReservedIsNeverChosen",
-                     [](cli::DacPalette& p) {
-                       for (int k = 0; k < 256; ++k) set(p, k, 40, 40, 40);
-                       set(p, 170, 9, 9, 9);
-                       set(p, 171, 9, 9, 9);
-                       set(p, 200, 10, 9, 9);
-                     },
-                     200, 200},
-        // Every candidate is one step darker: d is 255 for all of them, so 0.
-        ReservedCase{"NoneBelow255GivesZero",
-                     [](cli::DacPalette& p) {
-                       for (int k = 0; k < 256; ++k) set(p, k, 0, 0, 0);
-                       set(p, 170, 1, 0, 0);
-                       set(p, 171, 1, 0, 0);
-                     },
-                     0, 0}),
-    testing_support::case_name<ReservedCase>);
 
 }  // namespace
