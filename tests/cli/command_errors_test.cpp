@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "nowhere/out.png", "cannot write: No such file or directory"},
         BadCase{"GifRangeBeyondTheObjects", nothing, "export good.Z4 out.gif --to 2", "good.Z4",
                 "holds objects 0..1"},
+        BadCase{"GifRangeBackwards",
+                [](const ToolDirectory& d) {
+                  d.write("four.Z4", z4_of({1, 1, 1, 1}));
+                },
+                "export four.Z4 out.gif --from 3 --to 1", "four.Z4",
+                "holds objects 0..3; no objects 3..1"},
         BadCase{"ShortFont", [](const ToolDirectory& d) { d.write("f.chr", Bytes(100, 1)); },
                 "convert f.chr out.png", "f.chr", "too short for a font"},
         BadCase{"BadJascLine",
@@ -157,6 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
                   d.write("j.pal", std::string("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 five 6\r\n"));
                 },
                 "convert j.pal out.gpl", "j.pal", "line 5: not three values 0..255"},
+        BadCase{"JascWithFewerColoursThanItsHeaderSays",
+                [](const ToolDirectory& d) {
+                  d.write("j.pal", std::string("JASC-PAL\r\n0100\r\n4\r\n1 2 3\r\n"));
+                },
+                "convert j.pal out.gpl", "j.pal", "holds fewer colours than its header says"},
+        BadCase{"EmptyHex", [](const ToolDirectory& d) { d.write("e.hex", std::string("\n\n")); },
+                "convert e.hex out.pal", "e.hex", "holds no colours"},
         BadCase{"InputAsOutput",
                 [](const ToolDirectory& d) { d.write("a.pal", pattern_palette()); },
                 "convert a.pal ./a.pal --jasc", "./a.pal", "is an input"}),
@@ -196,6 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingValue", "export t.Z4 o.png --scale", "--scale needs a value"},
         UsageCase{"ScaleOutOfRange", "export t.Z4 o.png --scale 0",
                   "--scale takes a whole number from 1 to 16"},
+        UsageCase{"ScaleAboveRange", "export t.Z4 o.png --scale 17",
+                  "--scale takes a whole number from 1 to 16"},
+        UsageCase{"WaitAboveRange", "export t.Z4 o.gif --wait 16",
+                  "--wait takes a whole number from 0 to 15"},
+        UsageCase{"ColumnsAboveRange", "export t.Z4 o.png --columns 257",
+                  "--columns takes a whole number from 1 to 256"},
+        UsageCase{"TransparentAboveRange", "export t.Z4 o.png --transparent 256",
+                  "--transparent takes a whole number from 0 to 255"},
         UsageCase{"OutputKind", "export t.Z4 o.bmp", "the output is a .png or a .gif"},
         UsageCase{"GifOptionsOnASheet", "export t.Z4 o.png --wait 3",
                   "--wait is for GIF animations"},

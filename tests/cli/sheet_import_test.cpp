@@ -101,16 +101,20 @@ TEST(ImportTrueColour, ColoursInOrderOfAppearanceAroundTheReservedEntries) {
   EXPECT_EQ(c.palette[3 * 170 + 2], 0);  // the reserved entries stay unused
 }
 
+// Below an alpha of 128 a pixel is transparent; from 128 on it has its colour.
 TEST(ImportTrueColour, TransparentPixelsAreColourZero) {
   ToolDirectory dir;
-  const auto samples = rgba_samples(16, 16, [](int x, int) -> std::array<int, 4> {
-    return x < 8 ? std::array<int, 4>{200, 10, 10, 0} : std::array<int, 4>{10, 200, 10, 255};
+  const int alpha_of_column_group[4] = {0, 127, 128, 255};
+  const auto samples = rgba_samples(16, 16, [&](int x, int) -> std::array<int, 4> {
+    return {10, 200, 10, alpha_of_column_group[x / 4]};
   });
   dir.write("a.png", png_of(16, 16, PNG_FORMAT_RGBA, samples.data()));
   ASSERT_EQ(dir.run("import a.png out.Z4 --size 16x16").status, 0);
   const Contents c = contents_of(dir.read("out.Z4"));
   EXPECT_EQ(c.records[2], 0);
-  EXPECT_EQ(c.records[2 + 8], 1);
+  EXPECT_EQ(c.records[2 + 4], 0) << "alpha 127";
+  EXPECT_EQ(c.records[2 + 8], 1) << "alpha 128";
+  EXPECT_EQ(c.records[2 + 12], 1);
 }
 
 TEST(ImportTrueColour, MapsToAGivenPaletteByTheNearestColour) {

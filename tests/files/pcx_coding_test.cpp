@@ -281,6 +281,9 @@ TEST(PcxFiles, FilesOfOtherProgramsDecodeToTheirPixels) {
          h.version = 3;
          h.palette_info = 2;
        })},
+      {"version 0", with([](ForeignPcx& h) { h.version = 0; })},
+      {"version 2", with([](ForeignPcx& h) { h.version = 2; })},
+      {"version 4", with([](ForeignPcx& h) { h.version = 4; })},
   };
   const Bytes picture = test_picture();
   const Palette8 palette = test_palette();
