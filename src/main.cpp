@@ -1,5 +1,6 @@
 // The vgasprite command: the editor in a window, or headless with a script.
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,9 @@ int run_window(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit fails with its error, as on a full disk, and the
+  // program goes on, instead of being ended by the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (const std::optional<int> status = cli::run_subcommand(argc, argv)) return *status;
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replacement.h"
+
 namespace cli {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -29,9 +31,12 @@ Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit = 64u <
 // The extension in lower case, without the dot ("png", "z4"); empty when there is none.
 std::string extension_of(const std::filesystem::path& path);
 
-// The outputs of one command. Each is written to a temporary file beside it; commit()
-// renames them all into place once every one is complete on the disk. Until then, and
-// when anything fails, the temporary files are removed and existing files stay.
+// The outputs of one command. Each is written to a temporary file beside it (beside a
+// link's final target: the link stays), made fresh and never through a link; commit()
+// renames them all into place once every one is complete on the disk, each keeping the
+// mode of the file it replaces. Until then, and when anything fails, the temporary files
+// are removed and existing files stay; a read-only file is refused. The temporary files
+// that stopped runs left more than an hour ago in a folder written to are removed.
 class Outputs {
  public:
   explicit Outputs(std::vector<std::filesystem::path> inputs) : inputs_(std::move(inputs)) {}
@@ -45,7 +50,7 @@ class Outputs {
  private:
   struct Pending {
     std::filesystem::path path;
-    std::filesystem::path temporary;
+    platform::Replacement replacement;
   };
   std::vector<std::filesystem::path> inputs_;
   std::vector<Pending> pending_;

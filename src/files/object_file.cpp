@@ -13,9 +13,8 @@
 //   T+5..6   spare word
 //   T+7..    palette, 256 x R, G, B (0..63)
 //
-// SAVE writes the whole file to a temporary file of the current directory and renames
-// it over the named file only when every byte is written and committed, so a failure
-// never destroys the previous file. LOAD reads the file into a scratch area and
+// SAVE writes the whole file through core::write_file_atomically, so a failure never
+// destroys the previous file. LOAD reads the file into a scratch area and
 // examines it before it replaces anything.
 #include "files/object_file.h"
 
@@ -25,6 +24,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/file_save.h"
 #include "core/screen.h"
 #include "core/sizes.h"
 #include "core/state.h"
@@ -235,20 +235,6 @@ std::vector<std::uint8_t> object_file_image(std::span<const std::uint8_t> record
   return image;
 }
 
-bool write_file_atomically(std::string_view name, std::string_view temporary_name,
-                           std::span<const std::uint8_t> bytes) {
-  if (!platform::fold_name(name)) return false;
-  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
-  if (!file) return false;
-  const auto count = static_cast<std::uint32_t>(bytes.size());
-  const std::optional<std::uint32_t> written = platform::file_write(*file, bytes.data(), count);
-  bool complete = written && *written == count && platform::file_commit(*file);
-  complete = platform::file_close(*file) && complete;
-  complete = complete && platform::file_rename(temporary_name, name);
-  if (!complete) platform::file_delete(temporary_name);
-  return complete;
-}
-
 const ObjectFileEvent& last_object_file_event() {
   return object_file_event;
 }
@@ -267,7 +253,7 @@ void save_object_file() {
   const std::span<const std::uint8_t> image(core::storage().object_buffer.data(),
                                             *t + object_file_trailer);
   if (!object_file_valid(image) ||
-      !write_file_atomically(file_name_text(), save_temporary_name, image)) {
+      !core::write_file_atomically(file_name_text(), save_temporary_name, image)) {
     report_save_failure();
     return;
   }

@@ -61,12 +61,6 @@ std::vector<std::uint8_t> object_file_image(std::span<const std::uint8_t> record
                                             const ObjectFileFields& fields,
                                             std::span<const std::uint8_t, 768> palette);
 
-// Writes the bytes to the temporary name of the current directory and renames it over
-// the named file only when every byte is written and committed, so a failure never
-// destroys the file that was there; whatever fails, the temporary file is removed.
-bool write_file_atomically(std::string_view name, std::string_view temporary_name,
-                           std::span<const std::uint8_t> bytes);
-
 // The last SAVE or LOAD of the run that succeeded: the objects in memory matched the
 // image then. number counts them, so a caller can tell a new one.
 struct ObjectFileEvent {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_save.h"
 #include "files/object_file.h"
 #include "history/snapshot.h"
 #include "history/undo.h"
@@ -102,7 +103,7 @@ bool write_copy() {
   const Image& image = recovery_state.current;
   const bool written =
       files::object_file_valid(image) &&
-      files::write_file_atomically(recovery_file_name, recovery_temporary_name, image);
+      core::write_file_atomically(recovery_file_name, recovery_temporary_name, image);
   if (written) {
     recovery_state.written = image;
     recovery_state.pending = false;

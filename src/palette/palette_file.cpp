@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/file_save.h"
 #include "core/storage.h"
 #include "platform/platform.h"
 
@@ -35,20 +36,9 @@ bool load_palette_file() {
   return true;
 }
 
-// The palette goes to a temporary file of the current directory first and replaces
-// pal.pal only once all of it is on the disk, so a failed save leaves the old file as it
-// was; whatever fails, the temporary file is removed again. A short count means the disk
-// is full, which is a failure too.
+// Through core::write_file_atomically, so a failed save leaves the old file as it was.
 bool save_palette_file() {
-  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
-  if (!file) return false;
-  const std::optional<std::uint32_t> written =
-      platform::file_write(*file, core::storage().palette.data(), palette_bytes);
-  bool complete = written && *written == palette_bytes && platform::file_commit(*file);
-  complete = platform::file_close(*file) && complete;
-  complete = complete && platform::file_rename(temporary_name, palette_file_name);
-  if (!complete) platform::file_delete(temporary_name);
-  return complete;
+  return core::write_file_atomically(palette_file_name, temporary_name, core::storage().palette);
 }
 
 }  // namespace palette

@@ -37,6 +37,20 @@ bool file_close(FileHandle file);
 bool file_rename(std::string_view old_name, std::string_view new_name);
 bool file_delete(std::string_view name);
 
+// A new file that is to take the place of the file of the name, or to become it when
+// there is none: made fresh and exclusively, never through a link, under the temporary
+// name in the folder where that file lies (beside a link's final target), or under the
+// same name with the last character 1..9 when it is taken. Fails when the file of the
+// name is read-only or no regular file, and when no name is free.
+std::optional<FileHandle> file_create_replacement(std::string_view name,
+                                                  std::string_view temporary_name);
+// Closes a file made by file_create_replacement and renames it over the file it was made
+// for, which keeps its mode; a link stays and names the new file. When that fails, or
+// the file has become read-only, the new file is removed and the old one stays.
+bool file_close_replacing(FileHandle file);
+// Closes a file made by file_create_replacement and removes it.
+void file_close_abandoning(FileHandle file);
+
 // Directory search over the current directory, case-insensitive as DOS. The name of
 // the entry found stands in the transfer area as an upper-case 8.3 name.
 bool find_first(std::string_view pattern);

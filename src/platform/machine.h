@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct OpenFile {
   std::FILE* stream = nullptr;
   std::string path;
   Access access = Access::read;
+  // For a file made by file_create_replacement: the file it is to replace.
+  std::optional<std::filesystem::path> replaces;
   // The C stream needs a seek between reading and writing; this says which came last.
   enum class Transfer { none, reading, writing };
   Transfer last_transfer = Transfer::none;

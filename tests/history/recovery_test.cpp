@@ -21,6 +21,7 @@
 #include "host/stop_signals.h"
 #include "platform/machine.h"
 #include "support/case_name.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -335,13 +336,6 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 }
 
 const FailureCase failure_cases[] = {
-    {"TheTemporaryNameIsTaken",
-     [](const std::filesystem::path& directory) {
-       std::filesystem::create_directory(directory / "RECOVER.$$$");
-     },
-     [](const std::filesystem::path& directory) {
-       std::filesystem::remove(directory / "RECOVER.$$$");
-     }},
     // Files cannot grow beyond 1,000 bytes, as on a disk that is full.
     {"TheDiskIsFull",
      [](const std::filesystem::path&) {
@@ -359,12 +353,17 @@ const FailureCase failure_cases[] = {
      [](const std::filesystem::path& directory) { chmod(directory.c_str(), 0755); }},
 };
 
-class WriteFailure : public Recovery, public ::testing::WithParamInterface<FailureCase> {};
+class WriteFailure : public Recovery, public ::testing::WithParamInterface<FailureCase> {
+ protected:
+  void fail_and_recover();
+};
 
+// Run as a user whom a read-only directory stops, also when the tests run as root.
 TEST_P(WriteFailure, LeavesOneLineAndTheEditorRunning) {
-  if (std::string(GetParam().name) == "TheDirectoryIsReadOnly" && geteuid() == 0) {
-    GTEST_SKIP() << "a read-only directory does not stop root";
-  }
+  testing_support::as_unprivileged_user({harness.directory()}, [&] { fail_and_recover(); });
+}
+
+void WriteFailure::fail_and_recover() {
   const std::filesystem::path directory = harness.directory();
   script().frames(3);
   at_this_time([&] { GetParam().prevent(directory); });
