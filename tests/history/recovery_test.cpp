@@ -93,6 +93,41 @@ TEST_F(Recovery, StartUpTellsOfACopyLoadCannotRead) {
   EXPECT_EQ(file(recovery), (std::vector<std::uint8_t>{0, 1, 2, 3})) << "left as it is";
 }
 
+// A copy that LOAD reads is told of with what it holds.
+struct FoundCase {
+  const char* name;
+  std::vector<files_testing::Record> records;
+  const char* told;
+};
+
+class FoundCopy : public ::testing::TestWithParam<FoundCase> {};
+
+TEST_P(FoundCopy, IsToldWithWhatItHolds) {
+  testing_support::Harness harness;
+  harness.write_file(recovery, files_testing::z4_file(GetParam().records));
+  harness.script().frames(3).end();
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), GetParam().told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, FoundCopy,
+    ::testing::Values(
+        FoundCase{"NoObjects",
+                  {},
+                  "vgasprite: RECOVER.Z4 holds a palette that was not saved; LOAD brings it "
+                  "back.\n"},
+        FoundCase{"OneObject",
+                  {{2, 61}},
+                  "vgasprite: RECOVER.Z4 holds 1 object and a palette that were not saved; "
+                  "LOAD brings them back.\n"},
+        FoundCase{"ThreeObjects",
+                  {{2, 61}, {9, 5}, {1, 7}},
+                  "vgasprite: RECOVER.Z4 holds 3 objects and a palette that were not saved; "
+                  "LOAD brings them back.\n"}),
+    testing_support::case_name<FoundCase>);
+
 // The line comes at once, not when a key has closed the title picture.
 TEST(RecoveryAtStartUp, IsToldWhileTheTitleStillStands) {
   testing_support::Harness harness(testing_support::Harness::Title::keep);

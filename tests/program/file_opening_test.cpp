@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer/fixture.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "data/pc_tables.h"
@@ -298,7 +299,7 @@ TEST_P(StartPicture, LoadsAsF8DoesAndJPAndF9WorkOnIt) {
   press("Space");
   run();
   ASSERT_EQ(core::state().object_count, 2);
-  EXPECT_EQ(files_testing::record_pixels(0), Bytes(32 * 32, 5));
+  EXPECT_EQ(buffer_testing::stored_objects().at(0).pixels, Bytes(32 * 32, 5));
   EXPECT_EQ(window_title(), "") << "a picture is not the file of objects";
 }
 
