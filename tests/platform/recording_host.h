@@ -31,6 +31,7 @@ class RecordingHost final : public platform::Host {
   void directory_entry_changed(std::string_view name) override {
     changed_entries.emplace_back(name);
   }
+  std::uint64_t elapsed_microseconds() const override { return elapsed; }
 
   int frames = 0;
   int frame_starts = 0;
@@ -41,6 +42,7 @@ class RecordingHost final : public platform::Host {
   std::vector<std::uint8_t> modes;
   std::vector<std::pair<int, int>> warps;
   std::vector<std::string> changed_entries;
+  std::uint64_t elapsed = 0;  // the clock, as a test sets it
   std::function<void()> on_poll;
   std::function<void()> on_wait_for_key;
 };
