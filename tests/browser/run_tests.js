@@ -199,7 +199,7 @@ pageTest('a download gives the bytes of the file the program wrote', async () =>
   await context.close();
 });
 
-pageTest('an uploaded file loads, and a name DOS cannot hold is refused', async () => {
+pageTest('an uploaded file loads and its delete button removes it; a name DOS cannot hold is refused', async () => {
   const made = headlessRun(binary, [...closeTitle, ...paintAndPut, ...saveAs('ball')]);
   const { page, context } = await openPage();
   await uploadFiles(page, { 'ball.Z4': made.files['ball.Z4'] });
@@ -210,6 +210,16 @@ pageTest('an uploaded file loads, and a name DOS cannot hold is refused', async 
   const steps = [...closeTitle, ...loadByName('ball')];
   await playOnPage(page, steps);
   await expectScreen(page, steps, { 'ball.Z4': made.files['ball.Z4'] });
+
+  // Its delete button takes it away, from the browser's storage as well.
+  await page.click('#files button[title="Delete ball.Z4"]');
+  await page.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 0,
+                             { polling: 50 });
+  await pause(300);
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('status').textContent !== 'Starting…',
+                             { polling: 50 });
+  assert.deepEqual(await listedFiles(page), []);
   await context.close();
 });
 
