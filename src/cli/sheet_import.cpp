@@ -6,6 +6,7 @@
 #include "cli/reserved_colours.h"
 #include "core/sizes.h"
 #include "core/state.h"
+#include "data/pc_tables.h"
 
 namespace cli {
 
@@ -39,8 +40,8 @@ std::uint8_t nearest(const Rgb& colour, const Palette& palette) {
 
 // Colours in the order they first appear, from index 0 on, skipping 170 and 171;
 // transparent pixels take index 0 when there are any.
-void index_by_own_colours(const PngImage& image, IndexedSheet& sheet,
-                          const std::filesystem::path& name) {
+std::size_t index_by_own_colours(const PngImage& image, IndexedSheet& sheet,
+                                 const std::filesystem::path& name) {
   const bool any_transparent = std::any_of(image.rgba.begin(), image.rgba.end(), transparent);
   std::map<std::uint32_t, std::uint8_t> indices;
   int next = any_transparent ? 1 : 0;
@@ -70,6 +71,7 @@ void index_by_own_colours(const PngImage& image, IndexedSheet& sheet,
     }
     sheet.pixels[i] = found->second;
   }
+  return static_cast<std::size_t>(next);
 }
 
 bool all_zero(const IndexedSheet& sheet, int left, int top, int width, int height) {
@@ -81,6 +83,12 @@ bool all_zero(const IndexedSheet& sheet, int left, int top, int width, int heigh
 }
 
 }  // namespace
+
+void fill_past_colours(DacPalette& palette, std::size_t colours) {
+  for (std::size_t k = 3 * colours; k < palette.size(); ++k) {
+    palette[k] = data::vga_mode13h_palette[k];
+  }
+}
 
 IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>& palette,
                          const std::filesystem::path& name) {
@@ -99,6 +107,7 @@ IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>&
         sheet.palette[3 * k + 1] = to_6_bits(image.palette[k].green);
         sheet.palette[3 * k + 2] = to_6_bits(image.palette[k].blue);
       }
+      fill_past_colours(sheet.palette, image.palette.size());
     }
   } else if (palette) {
     sheet.palette = *palette;
@@ -118,7 +127,7 @@ IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>&
       sheet.pixels[i] = found->second;
     }
   } else {
-    index_by_own_colours(image, sheet, name);
+    fill_past_colours(sheet.palette, index_by_own_colours(image, sheet, name));
   }
   remove_reserved_colours(sheet.pixels, sheet.palette);
   return sheet;
@@ -155,6 +164,57 @@ ObjectFile cut_sheet(const IndexedSheet& sheet, const ImportOptions& options,
                             size_text + "; a Z4 file holds at most " + std::to_string(fit));
   }
   return file;
+}
+
+namespace {
+
+std::string size_text(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+}  // namespace
+
+IndexedSheet index_frames(const AsepriteSprite& sprite, const std::optional<DacPalette>& palette,
+                          const std::filesystem::path& name) {
+  PngImage image;
+  image.width = sprite.width;
+  image.indexed = sprite.indexed;
+  if (sprite.indexed) {
+    image.palette = sprite.palette;
+    for (const std::vector<std::uint8_t>& frame : sprite.indexed_frames) {
+      for (const std::uint8_t index : frame) {
+        image.indices.push_back(index == sprite.transparent ? 0 : index);
+      }
+    }
+    image.height = sprite.height * static_cast<int>(sprite.indexed_frames.size());
+  } else {
+    for (const std::vector<PngImage::Rgba>& frame : sprite.rgba_frames) {
+      image.rgba.insert(image.rgba.end(), frame.begin(), frame.end());
+    }
+    image.height = sprite.height * static_cast<int>(sprite.rgba_frames.size());
+  }
+  return index_sheet(image, palette, name);
+}
+
+ObjectFile objects_of_frames(const AsepriteSprite& sprite, const ImportOptions& options,
+                             const std::filesystem::path& name) {
+  ImportOptions cells = options;
+  if (cells.size_index == 0) {
+    cells.size_index = size_index_of(sprite.width, sprite.height);
+    if (cells.size_index == 0) {
+      throw Failure(name, "has a canvas of " + size_text(sprite.width, sprite.height) +
+                              ", none of the nine object sizes; give --size WxH to cut its "
+                              "frames into objects");
+    }
+    cells.keep_empty = true;  // a frame is an object, even an empty one
+  }
+  const core::ObjectSize size = core::object_size(cells.size_index);
+  if (sprite.width % size.width != 0 || sprite.height % size.height != 0) {
+    throw Failure(name, "has a canvas of " + size_text(sprite.width, sprite.height) +
+                            ", which does not divide into cells of " + std::to_string(size.width) +
+                            "x" + std::to_string(size.height));
+  }
+  return cut_sheet(index_frames(sprite, options.palette, name), cells, name);
 }
 
 }  // namespace cli

@@ -5,20 +5,22 @@
 #include <optional>
 #include <vector>
 
+#include "cli/aseprite_file.h"
 #include "cli/object_sheet.h"
 #include "cli/png_file.h"
 
 namespace cli {
 
 struct ImportOptions {
-  int size_index = 1;
+  int size_index = 0;                 // the cells' size; 0 when none was given
   std::optional<DacPalette> palette;  // map RGB pictures to it (and give it to the file)
   bool keep_empty = false;
 };
 
 // The pixels as palette indices and the palette the file gets. An indexed PNG keeps
 // its indices; an RGB or RGBA one is mapped to the given palette (nearest colour) or,
-// with none given, to a palette of its own colours (at most 254, around 170 and 171).
+// with none given, to a palette of its own colours (at most 254, around 170 and 171);
+// the entries past the picture's colours are filled from the standard VGA palette.
 // Transparent pixels (alpha below 128) become colour 0. The reserved colours 170 and
 // 171 are then replaced as the take screen replaces them.
 struct IndexedSheet {
@@ -27,6 +29,10 @@ struct IndexedSheet {
   std::vector<std::uint8_t> pixels;
   DacPalette palette{};
 };
+// The entries of a palette from colours on, taken from the standard VGA palette, so that
+// a file of few colours keeps the colours of the menu, the messages and the pointer.
+void fill_past_colours(DacPalette& palette, std::size_t colours);
+
 IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>& palette,
                          const std::filesystem::path& name);
 
@@ -34,5 +40,17 @@ IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>&
 // when the sheet does not divide into cells of the size or holds more than fit.
 ObjectFile cut_sheet(const IndexedSheet& sheet, const ImportOptions& options,
                      const std::filesystem::path& name);
+
+// The frames of an Aseprite file, top to bottom, as a sheet is indexed: an indexed file
+// keeps its indices, its transparent index becoming colour 0; an RGBA or grayscale one is
+// mapped as an RGB sheet is.
+IndexedSheet index_frames(const AsepriteSprite& sprite, const std::optional<DacPalette>& palette,
+                          const std::filesystem::path& name);
+
+// Each frame one object when the canvas is one of the nine sizes and no size is given;
+// with a size, each frame cut into cells of it as a sheet is; a Failure naming the
+// canvas's size otherwise.
+ObjectFile objects_of_frames(const AsepriteSprite& sprite, const ImportOptions& options,
+                             const std::filesystem::path& name);
 
 }  // namespace cli
