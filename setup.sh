@@ -20,8 +20,12 @@ packages=(
   # The fuzz target is built with clang; its libFuzzer runtime is a package of its own.
   clang libclang-rt-14-dev
 )
-# Only the tests need these: they read our PCX files with ImageMagick as another program.
-test_packages=(imagemagick)
+# Only the tests need these: they read our PCX files with ImageMagick as another program,
+# and load our sprite sheets in game engines in chromium (tests/engines, with node).
+test_packages=(imagemagick chromium)
+# node and npm from Debian unless a node is there already (one from elsewhere brings its
+# own npm, which Debian's npm package would clash with).
+if ! command -v node >/dev/null; then test_packages+=(nodejs npm); fi
 
 usage() {
   echo "usage: $0 run [vgasprite options] | test" >&2
@@ -66,6 +70,8 @@ run_tests() {
   cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVGASPRITE_TESTS=ON -DVGASPRITE_SANITIZE=ON
   ninja -C "$root/build-test"
+  # The engines and the reader the tests load our files with, as the lock file pins them.
+  (cd "$root/tests/engines" && npm ci --no-audit --no-fund)
   # The short fuzzing session first, so that the test summary is the last thing printed.
   if [ -x "$root/fuzz/run.sh" ]; then
     "$root/fuzz/run.sh"
