@@ -141,8 +141,11 @@ bool write_png(const IndexedImage& image, WriteState& state) {
   if (!state.alpha.empty()) {
     png_set_tRNS(png, info, state.alpha.data(), static_cast<int>(state.alpha.size()), nullptr);
   }
-  // Palette pictures pack best unfiltered.
+  // Palette pictures pack best unfiltered. Level 3 packs our pictures within a third of
+  // level 6's size (noisy ones smaller) in a little over half its time, most of the
+  // time of a conversion.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 3);
   png_write_info(png, info);
   png_write_image(png, state.rows.data());
   png_write_end(png, info);

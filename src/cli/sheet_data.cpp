@@ -48,7 +48,7 @@ std::string frame_json(const ObjectFile& file, const SheetLayout& layout, int n,
   const int left = (n % layout.columns) * layout.cell_width * layout.scale;
   const int top = (n / layout.columns) * layout.cell_height * layout.scale;
   std::string text = "{";
-  if (form == SheetForm::array) text += "\"filename\": \"" + number(n) + "\", ";
+  if (form == SheetForm::array) text += "\"filename\": " + json_string(number(n)) + ", ";
   text += "\"object\": " + number(n) + ", \"size_index\": " + number(object.size_index) +
           ", \"frame\": " + rect_json(left, top, width, height) +
           ", \"rotated\": false, \"trimmed\": false, \"spriteSourceSize\": " +
@@ -64,7 +64,7 @@ std::string frames_json(const ObjectFile& file, const SheetLayout& layout, const
   std::string text = listed ? "  \"frames\": [" : "  \"frames\": {";
   for (int n = 0; n < count; ++n) {
     text += n == 0 ? "\n    " : ",\n    ";
-    if (!listed) text += "\"" + number(n) + "\": ";
+    if (!listed) text += json_string(number(n)) + ": ";
     text += frame_json(file, layout, n, durations[static_cast<std::size_t>(n)], data.form);
   }
   return text + (listed ? "\n  ]" : "\n  }");
@@ -74,10 +74,14 @@ std::string frames_json(const ObjectFile& file, const SheetLayout& layout, const
 std::string animations_json(const std::vector<SheetTag>& tags) {
   std::string text = "  \"animations\": {";
   for (std::size_t k = 0; k < tags.size(); ++k) {
-    text += (k == 0 ? "\n    " : ",\n    ") + json_string(tags[k].name) + ": [";
+    text += k == 0 ? "\n    " : ",\n    ";
+    text += json_string(tags[k].name);
+    text += ": [";
     const std::vector<int> frames = tag_frames(tags[k]);
     for (std::size_t f = 0; f < frames.size(); ++f) {
-      text += (f == 0 ? "\"" : ", \"") + number(frames[f]) + "\"";
+      text += f == 0 ? "\"" : ", \"";
+      text += number(frames[f]);
+      text += "\"";
     }
     text += "]";
   }

@@ -82,7 +82,7 @@ void Outputs::add(const std::filesystem::path& path, const Bytes& bytes) {
   const int descriptor = ::mkstemp(temporary.data());
   if (descriptor < 0) throw Failure(path, "cannot write: " + reason(errno));
   pending_.push_back({path, temporary});
-  const bool written = write_all(descriptor, bytes) && ::fsync(descriptor) == 0;
+  const bool written = write_all(descriptor, bytes);
   const int error = errno;
   // Like any new file, readable by others as the umask allows.
   const mode_t mask = ::umask(0);

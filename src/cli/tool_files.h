@@ -30,8 +30,10 @@ Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit = 64u <
 std::string extension_of(const std::filesystem::path& path);
 
 // The outputs of one command. Each is written to a temporary file beside it; commit()
-// renames them all into place once every one is complete on the disk. Until then, and
-// when anything fails, the temporary files are removed and existing files stay.
+// renames them all into place once every one is written whole. Until then, and when
+// anything fails, the temporary files are removed and existing files stay. Nothing is
+// forced to the disk, as other converters do not: a sync would take most of the time of
+// a conversion, and the rename keeps a reader from ever seeing half a file.
 class Outputs {
  public:
   explicit Outputs(std::vector<std::filesystem::path> inputs) : inputs_(std::move(inputs)) {}
