@@ -21,8 +21,10 @@ packages=(
   clang libclang-rt-14-dev
 )
 # Only the tests need these: they read our PCX files with ImageMagick as another program,
-# and load our sprite sheets in game engines in chromium (tests/engines, with node).
-test_packages=(imagemagick chromium)
+# and load our sprite sheets in game engines in chromium (tests/engines, with node); the
+# package check validates the desktop entry and asks xdg-mime (through GIO) for the type
+# of a Z4 file in the MIME database of the unpacked package.
+test_packages=(imagemagick chromium shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin)
 # node and npm from Debian unless a node is there already (one from elsewhere brings its
 # own npm, which Debian's npm package would clash with).
 if ! command -v node >/dev/null; then test_packages+=(nodejs npm); fi

@@ -105,6 +105,12 @@ def palette_seeds():
     write(t, "full.hex", "".join("%02x%02x%02x\n" % c for c in colours).encode())
     write(t, "short.hex", b"FF0000\n#00ff00\n0000FF\r\n")
     write(t, "raw.pal", bytes((i * 7) % 64 for i in range(768)))
+    write(t, "raw8.pal", bytes((i * 7) % 256 for i in range(768)))
+    write(t, "alpha.hex", b"#ff000080\n00ff00ff\n")
+    entries = b"".join(bytes(c) + b"\0" for c in colours[:16])
+    data = struct.pack("<HH", 0x0300, 16) + entries
+    body = b"PAL " + b"data" + struct.pack("<I", len(data)) + data
+    write(t, "riff.pal", b"RIFF" + struct.pack("<I", len(body)) + body)
 
 
 def font_seeds():

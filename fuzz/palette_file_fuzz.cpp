@@ -1,4 +1,6 @@
 // Feeds arbitrary bytes to the reader of pal.pal, alone and through start-up.
+// (Bytes that begin with the JASC-PAL header are text, read by its own reader: here only
+// the start-up with them must run to its end.)
 //
 // Every input is written as pal.pal into a private temporary directory. Read alone, the
 // file must fill the palette buffer as far as it reaches (at most 768 bytes) and leave
@@ -11,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string_view>
 
 #include "core/state.h"
 #include "core/storage.h"
 #include "fuzz_support.h"
 #include "host/headless/headless_host.h"
+#include "palette/jasc_palette.h"
 #include "palette/palette_file.h"
 #include "pictures/exit_picture.h"
 #include "platform/machine.h"
@@ -81,6 +85,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (!write_platform_file("pal.pal", data, size)) std::abort();
+  if (palette::begins_with_jasc_header(std::span<const std::uint8_t>(data, size))) {
+    palette::load_palette_file();
+    return 0;
+  }
   check_read_alone(data, size);
   check_start_up(data, size);
   return 0;

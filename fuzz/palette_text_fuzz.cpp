@@ -1,8 +1,8 @@
-// Feeds arbitrary bytes to the command line's palette readers: JASC-PAL, GIMP .gpl,
-// .hex and the raw pal.pal.
+// Feeds arbitrary bytes to the command line's palette reader, which knows a palette by
+// its content: JASC-PAL, GIMP .gpl, .hex, RIFF, a swatch PNG and raw bytes.
 //
-// Each reader either refuses the bytes with a Failure or gives 768 values of 6 bits.
-// What it gives, written in the same format and read again, comes back unchanged.
+// The reader either refuses the bytes with a Failure or gives colours of 8 bits. What it
+// gives, written in the format it found and read again, comes back unchanged.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,34 +16,39 @@ namespace {
 
 using fuzz_support::check;
 
-const std::filesystem::path name = "fuzz.pal";
-
-void check_format(const cli::Bytes& bytes, cli::PaletteFormat format) {
-  cli::DacPalette palette;
+void check_name(const cli::Bytes& bytes, const std::filesystem::path& name) {
+  cli::PaletteReading reading;
   try {
-    palette = cli::read_palette(bytes, format, name);
+    reading = cli::read_palette(bytes, name);
   } catch (const cli::Failure&) {
     return;
   }
-  check(std::all_of(palette.begin(), palette.end(), [](std::uint8_t v) { return v < 64; }),
-        "6-bit values");
-  const cli::Bytes written = cli::write_palette(palette, format, "fuzz");
-  cli::DacPalette again{};
+  check(reading.palette.count >= 1 && reading.palette.count <= 256, "1..256 colours");
+  // Raw bytes past the first 768 are not read, and the 768 alone may read otherwise.
+  const bool raw =
+      reading.format == cli::PaletteFormat::raw6 || reading.format == cli::PaletteFormat::raw8;
+  if (raw && bytes.size() > 768) return;
+  const cli::Bytes written = cli::write_palette(reading.palette, reading.format, "fuzz");
+  // Raw 8-bit bytes that are all below 64 would be taken as 6-bit again.
+  const cli::RawDepth depth =
+      reading.format == cli::PaletteFormat::raw8 ? cli::RawDepth::eight : cli::RawDepth::by_content;
+  cli::PaletteReading again;
   try {
-    again = cli::read_palette(written, format, name);
+    again = cli::read_palette(written, name, depth);
   } catch (const cli::Failure&) {
     check(false, "a written palette is read again");
   }
-  check(again == palette, "written and read again, the palette is the same");
+  check(again.format == reading.format, "read again, the format is the same");
+  check(again.palette.count == reading.palette.count, "read again, as many colours");
+  check(again.palette.colours == reading.palette.colours, "read again, the same colours");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const cli::Bytes bytes(data, data + size);
-  for (const cli::PaletteFormat format : {cli::PaletteFormat::jasc, cli::PaletteFormat::gimp,
-                                          cli::PaletteFormat::hex, cli::PaletteFormat::raw}) {
-    check_format(bytes, format);
+  for (const char* name : {"fuzz.pal", "fuzz.gpl", "fuzz.hex", "fuzz.txt"}) {
+    check_name(bytes, name);
   }
   return 0;
 }

@@ -119,9 +119,9 @@ void check_pictures(const cli::Bytes& bytes) {
   } catch (const cli::Failure&) {
   }
   try {
-    const cli::DacPalette palette = cli::read_palette(bytes, cli::PaletteFormat::swatch, name);
-    check(std::all_of(palette.begin(), palette.end(), [](std::uint8_t v) { return v < 64; }),
-          "6-bit swatch palette");
+    const cli::PaletteReading reading = cli::read_palette(bytes, name);
+    check(reading.format == cli::PaletteFormat::swatch, "a PNG palette is a swatch");
+    check(reading.palette.count == 256, "a swatch of 256 colours");
   } catch (const cli::Failure&) {
   }
 }

@@ -7,6 +7,10 @@
 # runtime is missing, when the build fails, and when a fuzzer finds a crash or a broken
 # invariant; the failing inputs are kept in build-fuzz-artifacts/. ./setup.sh test
 # installs clang, so a machine without it is an error here, not a reason to skip.
+#
+# Each target gives one line: its executions, the coverage it reached (edges, and
+# libFuzzer's finer features), its corpus and its findings. libFuzzer's own output goes
+# to a log, shown when the target fails, as the build's is when the build fails.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -60,7 +64,17 @@ if [ -f "$build/CMakeCache.txt" ] &&
   echo "fuzz: $build was configured with another compiler; configuring it for $clang"
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clang" \
+# A step whose output matters only when it fails.
+quietly() {
+  local log="$1"
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    fail "$* failed"
+  fi
+}
+
+quietly "$work/cmake.log" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clang" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVGASPRITE_FUZZ=ON -DVGASPRITE_SANITIZE=ON -DVGASPRITE_SDL=OFF -DVGASPRITE_TESTS=OFF
 
@@ -73,7 +87,8 @@ fi
 for target in "${targets[@]}"; do
   [ -f "$root/fuzz/$target.cpp" ] || fail "no fuzz target $target (fuzz/$target.cpp)"
 done
-ninja -C "$build" "${targets[@]}" exit_picture
+echo "fuzz: building ${#targets[@]} targets in $build"
+quietly "$work/ninja.log" ninja -C "$build" "${targets[@]}" exit_picture
 
 # The longest input worth trying: a Z4 file of the whole buffer, a PCX file longer than
 # any 320 x 200 picture, a PCP stream longer than the work area holds; the command
@@ -101,20 +116,29 @@ for target in "${targets[@]}"; do
   if [ -d "$root/fuzz/corpus/$target" ]; then cp "$root/fuzz/corpus/$target"/* "$work/seeds/$target/"; fi
   # The exit picture that the build packs is a seed of the PCP decoder too.
   if [ "$target" = pcp_decoder_fuzz ]; then cp "$build/dorn.pcp" "$work/seeds/$target/"; fi
-  echo "fuzz: running $target for $seconds seconds"
+  log="$work/$target.log"
   status=0
   TMPDIR="$work/tmp/$target" timeout --kill-after=10 "$((seconds + 30))" \
     "$build/$target" -max_total_time="$seconds" -timeout=10 -max_len="$(max_len "$target")" \
-    -artifact_prefix="$work/artifacts/$target/" "$corpus" "$work/seeds/$target" || status=$?
-  if [ "$status" -ne 0 ]; then
-    if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
-      echo "fuzz: $target did not stop in time" >&2
-    fi
-    echo "fuzz: $target failed (status $status); inputs:" >&2
+    -print_final_stats=1 -artifact_prefix="$work/artifacts/$target/" \
+    "$corpus" "$work/seeds/$target" >"$log" 2>&1 || status=$?
+  findings="$(find "$work/artifacts/$target" -type f | wc -l)"
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz: $target, $seconds s: $("$root/fuzz/summary.sh" "$log"), no findings"
+    continue
+  fi
+  echo "fuzz: $target, $seconds s: $("$root/fuzz/summary.sh" "$log"), FAILED with status $status, $findings findings" >&2
+  if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+    echo "fuzz: $target did not stop in time" >&2
+  fi
+  echo "fuzz: the end of $target's log:" >&2
+  tail -n 60 "$log" >&2
+  if [ "$findings" -gt 0 ]; then
+    echo "fuzz: $target's failing inputs:" >&2
     ls -l "$work/artifacts/$target" >&2
     mkdir -p "$root/build-fuzz-artifacts/$target"
     cp "$work/artifacts/$target"/* "$root/build-fuzz-artifacts/$target/" 2>/dev/null || true
-    failed+=("$target")
   fi
+  failed+=("$target")
 done
 if [ "${#failed[@]}" -gt 0 ]; then fail "failed: ${failed[*]}"; fi

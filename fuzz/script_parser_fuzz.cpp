@@ -66,6 +66,9 @@ void check_timeline(const host::Timeline& timeline) {
       case host::InputEvent::Kind::call:
         check(static_cast<bool>(event.call), "a shot or dump has its writer");
         break;
+      case host::InputEvent::Kind::drop:
+        check(!event.path.empty(), "a dropped file has its path");
+        break;
       case host::InputEvent::Kind::key:
         break;
       case host::InputEvent::Kind::end:

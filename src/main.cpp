@@ -1,5 +1,6 @@
 // The vgasprite command: the editor in a window, or headless with a script.
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "cli/command_line.h"
 #include "host/headless/headless_host.h"
+#include "host/start_file.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #ifdef VGASPRITE_HAVE_SDL
@@ -19,11 +21,12 @@
 namespace {
 
 constexpr const char* usage_text =
-    "Usage: vgasprite [--scale N] [--aspect] [--fullscreen] [--capture] [--verbose]\n"
-    "       vgasprite --headless --script FILE\n"
+    "Usage: vgasprite [--scale N] [--aspect] [--fullscreen] [--capture] [--verbose] [FILE]\n"
+    "       vgasprite --headless --script SCRIPT [FILE]\n"
     "\n"
     "The sprite editor for VGA 320x200 in 256 colours. It works on the files of the\n"
-    "current directory.\n"
+    "current directory; given a FILE (a Z4 file or a PCX picture), on those of the\n"
+    "FILE's folder, and it opens the FILE once the title picture is closed.\n"
     "\n"
     "  --scale N       show every pixel N times as large (default: the largest that fits)\n"
     "  --aspect        stretch the picture to 4:3 as a monitor of the time showed it\n"
@@ -32,7 +35,7 @@ constexpr const char* usage_text =
     "                  (Ctrl+F10 captures and releases it in the window)\n"
     "  --verbose       let the window and sound libraries print their own messages\n"
     "  --headless      run without a window, driven by a script (needs --script)\n"
-    "  --script FILE   the script of frames, moves, clicks and keys to play\n"
+    "  --script SCRIPT the script of frames, moves, clicks and keys to play\n"
     "  --help          show this text\n";
 
 // The subcommands, each with a --help of its own.
@@ -50,6 +53,7 @@ struct Options {
   bool capture = false;
   bool verbose = false;
   const char* script = nullptr;
+  std::optional<std::filesystem::path> file;  // to open at the start
 };
 
 std::optional<int> scale_argument(std::string_view word) {
@@ -90,6 +94,11 @@ std::optional<Options> parse_options(int argc, char** argv) {
       headless = true;
     } else if (option == "--script" && has_value) {
       options.script = argv[++i];
+    } else if (!option.starts_with("-") && !options.file) {
+      options.file = argv[i];
+    } else if (!option.starts_with("-")) {
+      std::fprintf(stderr, "vgasprite: one FILE at most, not also '%s'\n", argv[i]);
+      return std::nullopt;
     } else {
       std::fprintf(stderr, "vgasprite: unknown or incomplete option '%s'\n", argv[i]);
       return std::nullopt;
@@ -126,6 +135,7 @@ std::vector<std::filesystem::path> program_data_directories() {
 
 int run_window(const Options& options) {
 #ifdef VGASPRITE_HAVE_SDL
+  if (options.file && !host::start_with_file(*options.file)) return 1;
   host::WindowOptions window;
   window.scale = options.scale;
   window.aspect_4_3 = options.aspect;
@@ -144,6 +154,9 @@ int run_window(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write beyond the file-size limit fails with its error, as on a full disk, and the
+  // program goes on, instead of being ended by the signal.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (const std::optional<int> status = cli::run_subcommand(argc, argv)) return *status;
   const std::optional<Options> options = parse_options(argc, argv);
   if (!options) {
@@ -156,9 +169,12 @@ int main(int argc, char** argv) {
     std::fputs(cli::subcommand_summary, stdout);
     return 0;
   }
+  if (options->file && !host::check_start_file(*options->file)) return 1;
   platform::machine().dos.program_data_directories = program_data_directories();
-  const int status = options->mode == Mode::headless ? host::run_script_file(options->script)
-                                                     : run_window(*options);
+  const int status =
+      options->mode == Mode::headless
+          ? host::run_script_file(options->script, options->file ? &*options->file : nullptr)
+          : run_window(*options);
   platform::end_terminal_line();
   std::fflush(stdout);
   return status;

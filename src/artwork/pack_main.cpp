@@ -5,6 +5,7 @@
 //   vgasprite_pack title-table OUT     writes that file as the C++ table of src/data/
 //   vgasprite_pack icon SIDE OUT.png   writes the program's icon, SIDE pixels square
 //   vgasprite_pack icon-svg OUT.svg    writes the program's icon as an SVG
+//   vgasprite_pack icon-table OUT.cpp  writes the window's icon as a C++ table
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -121,11 +122,16 @@ int main(int argc, char** argv) {
     const std::string svg = artwork::icon_svg();
     return artwork::write_or_fail(argv[2], std::vector<std::uint8_t>(svg.begin(), svg.end()));
   }
+  if (argc == 3 && command == "icon-table") {
+    const std::string source = artwork::icon_table_source();
+    return artwork::write_or_fail(argv[2], std::vector<std::uint8_t>(source.begin(), source.end()));
+  }
   std::fprintf(stderr,
                "usage: vgasprite_pack exit-picture OUT\n"
                "       vgasprite_pack title-picture OUT\n"
                "       vgasprite_pack title-table OUT\n"
                "       vgasprite_pack icon SIDE OUT.png\n"
-               "       vgasprite_pack icon-svg OUT.svg\n");
+               "       vgasprite_pack icon-svg OUT.svg\n"
+               "       vgasprite_pack icon-table OUT.cpp\n");
   return artwork::status_usage;
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "palette/colour_depth.h"
+
 namespace cli {
 
 struct Rgb {
@@ -20,14 +22,9 @@ using Palette = std::array<Rgb, 256>;
 // 768 bytes of 6-bit red, green, blue, in register order, as Z4 files and pal.pal hold it.
 using DacPalette = std::array<std::uint8_t, 768>;
 
-// 0 stays 0 and 63 becomes 255, to the nearest; the way back rounds to the nearest too,
-// so a 6-bit value goes there and back unchanged.
-constexpr std::uint8_t to_8_bits(std::uint8_t six) {
-  return static_cast<std::uint8_t>(((six & 63) * 255 + 31) / 63);
-}
-constexpr std::uint8_t to_6_bits(std::uint8_t eight) {
-  return static_cast<std::uint8_t>((eight * 63 + 127) / 255);
-}
+// 6 bits to 8 and back, to the nearest, as the program's palette subsystem converts.
+using palette::to_6_bits;
+using palette::to_8_bits;
 
 Palette palette_from_dac(const DacPalette& dac);
 DacPalette dac_from_palette(const Palette& palette);

@@ -28,7 +28,7 @@ namespace cli {
 const char* const subcommand_summary =
     "  vgasprite export OBJECTS.Z4 OUT.png|OUT.gif|OUT.aseprite [options]\n"
     "  vgasprite import SHEET.png|IN.aseprite OUT.Z4 [--size WxH] [options]\n"
-    "  vgasprite convert IN OUT [--jasc]\n"
+    "  vgasprite convert IN OUT [--jasc|--riff] [--raw6|--raw8]\n"
     "  vgasprite info FILE...\n";
 
 namespace {
@@ -69,7 +69,9 @@ constexpr const char* export_usage =
 
 constexpr const char* import_usage =
     "Usage: vgasprite import SHEET.png OUT.Z4 --size WxH [--palette FILE] [--keep-empty]\n"
+    "                        [--raw6|--raw8]\n"
     "       vgasprite import IN.aseprite OUT.Z4 [--size WxH] [--palette FILE] [--keep-empty]\n"
+    "                        [--raw6|--raw8]\n"
     "\n"
     "Cuts a PNG sheet into objects of one size (16, 24 or 32 wide and high), in reading\n"
     "order, and writes them as a Z4 file that LOAD reads. Of an Aseprite file, each frame\n"
@@ -77,29 +79,39 @@ constexpr const char* import_usage =
     "with --size each frame is cut into objects as a sheet is.\n"
     "\n"
     "  --size WxH         the size of every object: 16x16, 24x16, ... 32x32\n"
-    "  --palette FILE     map a true-colour sheet to this palette (.pal, .gpl, .hex, .png);\n"
+    "  --palette FILE     map a true-colour sheet to this palette (any palette that\n"
+    "                     convert reads);\n"
     "                     without it, an indexed sheet keeps its palette and a true-colour\n"
     "                     one of at most 254 colours gets a palette of its colours\n"
-    "  --keep-empty       keep cells that are all colour 0\n";
+    "  --keep-empty       keep cells that are all colour 0\n"
+    "  --raw6, --raw8     read a raw --palette as 6-bit or as 8-bit values\n";
 
 constexpr const char* convert_usage =
-    "Usage: vgasprite convert IN OUT [--jasc]\n"
+    "Usage: vgasprite convert IN OUT [--jasc|--riff] [--raw6|--raw8]\n"
     "\n"
     "Converts a file of the editor by the extensions of IN and OUT:\n"
     "  .pcx <-> .png      a picture of 320x200 in 256 colours, palette kept as stored;\n"
-    "                     a PCX is written as the editor's export writes it\n"
+    "                     a PCX is written as the editor's export writes it, a true-colour\n"
+    "                     PNG of at most 256 colours with a palette of its colours\n"
     "  .pcp <-> .png      the packed picture (320x200, palette of 8 bits); .pcp <-> .pcx\n"
-    "  .pal .gpl .hex .png  palettes: the program's raw 768 bytes (JASC-PAL is read too),\n"
-    "                     GIMP, one RRGGBB a line, a swatch of 16 x 16 cells\n"
+    "  .pal .gpl .hex .png  palettes, read by their content: JASC-PAL, GIMP, RRGGBB or\n"
+    "                     RRGGBBAA lines, a RIFF palette, a swatch of 16 x 16 cells, or\n"
+    "                     768 raw bytes (6-bit when no byte is above 63, else 8-bit);\n"
+    "                     written as the extension says, a .pal as the program's raw\n"
+    "                     768 bytes of 6 bits; between 8-bit formats the colours stay exact\n"
     "  .chr <-> .png      the font: 2048 bytes, a 128 x 128 picture of 16 x 16 glyphs\n"
     "\n"
-    "  --jasc             write a .pal as JASC-PAL text\n";
+    "  --jasc             write a .pal as JASC-PAL text\n"
+    "  --riff             write a .pal as a Microsoft RIFF palette\n"
+    "  --raw6, --raw8     read a raw palette as 6-bit or as 8-bit values\n";
 
 constexpr const char* info_usage =
-    "Usage: vgasprite info FILE...\n"
+    "Usage: vgasprite info FILE... [--raw6|--raw8]\n"
     "\n"
     "Tells what each file is and holds. Exit status 1 when a file is one the editor\n"
-    "would refuse, with the reason.\n";
+    "would refuse, with the reason.\n"
+    "\n"
+    "  --raw6, --raw8     read a raw palette as 6-bit or as 8-bit values\n";
 
 void print_failure(const Failure& failure) {
   std::fprintf(stderr, "vgasprite: %s: %s\n", failure.file().c_str(), failure.what());
@@ -234,7 +246,11 @@ void export_gif(const Arguments& arguments, const path& in, const path& out,
   frames.last = arguments.number("--to", last_object, 0, 255);
   frames.wait = arguments.number("--wait", 5, 0, 15);
   frames.scale = arguments.number("--scale", 1, 1, 16);
-  if (frames.last > last_object || frames.first > frames.last) {
+  if (frames.first > frames.last) {
+    throw UsageError("--from " + std::to_string(frames.first) + " --to " +
+                     std::to_string(frames.last) + ": the range is empty");
+  }
+  if (frames.last > last_object) {
     throw Failure(in, "holds objects 0.." + std::to_string(last_object) + "; no objects " +
                           std::to_string(frames.first) + ".." + std::to_string(frames.last));
   }
@@ -278,13 +294,25 @@ int run_export(std::span<char* const> words) {
   });
 }
 
+// --raw6 or --raw8, at most one of them.
+RawDepth raw_depth(const Arguments& arguments) {
+  if (arguments.has("--raw6") && arguments.has("--raw8")) {
+    throw UsageError("--raw6 and --raw8: one depth or the other");
+  }
+  if (arguments.has("--raw6")) return RawDepth::six;
+  if (arguments.has("--raw8")) return RawDepth::eight;
+  return RawDepth::by_content;
+}
+
 int run_import(std::span<char* const> words) {
   return guarded(import_usage, [&] {
-    const Arguments arguments(words, {{"--size", "--palette"}, {"--keep-empty"}});
+    const Arguments arguments(words,
+                              {{"--size", "--palette"}, {"--keep-empty", "--raw6", "--raw8"}});
     if (show_help(arguments, import_usage)) return status_done;
     expect_positional(arguments, 2);
     const path in = arguments.positional()[0];
     const path out = arguments.positional()[1];
+    if (extension_of(out) != "z4") throw UsageError("the output is a .Z4 file");
     ImportOptions options;
     if (arguments.has("--size")) options.size_index = size_index_argument(arguments.text("--size"));
     const std::string kind = extension_of(in);
@@ -297,11 +325,14 @@ int run_import(std::span<char* const> words) {
     std::vector<path> inputs{in};
     if (arguments.has("--palette")) {
       inputs.push_back(arguments.text("--palette"));
-      options.palette = read_palette_file(inputs.back());
+      options.palette = read_palette_file(inputs.back(), raw_depth(arguments));
     }
     const ObjectFile file =
         aseprite ? objects_of_frames(read_aseprite(bytes, in), options, in)
                  : cut_sheet(index_sheet(decode_png(bytes, in), options.palette, in), options, in);
+    if (file.objects.empty()) {
+      throw Failure(in, "holds no objects: every cell is all colour 0 (--keep-empty keeps them)");
+    }
     write_output(out, object_file_bytes(file.objects, file.palette), inputs);
     return status_done;
   });
@@ -309,11 +340,13 @@ int run_import(std::span<char* const> words) {
 
 int run_convert(std::span<char* const> words) {
   return guarded(convert_usage, [&] {
-    const Arguments arguments(words, {{}, {"--jasc"}});
+    const Arguments arguments(words, {{}, {"--jasc", "--riff", "--raw6", "--raw8"}});
     if (show_help(arguments, convert_usage)) return status_done;
     expect_positional(arguments, 2);
     ConvertOptions options;
     options.jasc = arguments.has("--jasc");
+    options.riff = arguments.has("--riff");
+    options.depth = raw_depth(arguments);
     convert_file(arguments.positional()[0], arguments.positional()[1], options);
     return status_done;
   });
@@ -321,13 +354,14 @@ int run_convert(std::span<char* const> words) {
 
 int run_info(std::span<char* const> words) {
   return guarded(info_usage, [&] {
-    const Arguments arguments(words, {});
+    const Arguments arguments(words, {{}, {"--raw6", "--raw8"}});
     if (show_help(arguments, info_usage)) return status_done;
     if (arguments.positional().empty()) throw UsageError("no files given");
+    const RawDepth depth = raw_depth(arguments);
     int status = status_done;
     for (const std::string& file : arguments.positional()) {
       try {
-        std::fputs(describe_file(file).c_str(), stdout);
+        std::fputs(describe_file(file, depth).c_str(), stdout);
       } catch (const Failure& failure) {
         std::fflush(stdout);
         print_failure(failure);

@@ -14,10 +14,34 @@ bool is_palette_extension(const std::string& extension) {
   return extension == "pal" || extension == "gpl" || extension == "hex";
 }
 
+// The palette formats of a .pal output; with either, the output must be a .pal.
+void check_palette_options(const std::string& to, const ConvertOptions& options) {
+  if (options.jasc && options.riff) throw UsageError("--jasc and --riff: one format or the other");
+  if (options.jasc && to != "pal") throw UsageError("--jasc is for a .pal output");
+  if (options.riff && to != "pal") throw UsageError("--riff is for a .pal output");
+}
+
+Bytes convert_palette(const std::filesystem::path& in, const std::filesystem::path& out,
+                      const ConvertOptions& options) {
+  const PaletteReading reading = read_palette_colours(in, options.depth);
+  PaletteFormat format = PaletteFormat::raw6;
+  palette_output_format(out, format);
+  if (options.jasc) format = PaletteFormat::jasc;
+  if (options.riff) format = PaletteFormat::riff;
+  return write_palette(reading.palette, format, out.stem().string());
+}
+
 Bytes convert_bytes(const std::filesystem::path& in, const std::filesystem::path& out,
                     const ConvertOptions& options) {
   const std::string from = extension_of(in);
   const std::string to = extension_of(out);
+  check_palette_options(to, options);
+  const bool palette_in = is_palette_extension(from) || (from == "png" && is_palette_extension(to));
+  const bool palette_out = is_palette_extension(to) || (to == "png" && is_palette_extension(from));
+  if (palette_in && palette_out) return convert_palette(in, out, options);
+  if (options.depth != RawDepth::by_content) {
+    throw UsageError("--raw6 and --raw8 are for a palette input");
+  }
   if (from == "pcx" && to == "png") return encode_png(picture_of_pcx(read_input(in), in));
   if (from == "png" && to == "pcx") return pcx_of_png(read_input(in), in);
   if (from == "pcp" && to == "pcx") return pcx_of_picture(picture_of_pcp(read_input(in), in));
@@ -28,15 +52,6 @@ Bytes convert_bytes(const std::filesystem::path& in, const std::filesystem::path
   if (from == "png" && to == "chr") {
     const FontTable font = font_from_png(read_input(in), in);
     return Bytes(font.begin(), font.end());
-  }
-  const bool palette_in = is_palette_extension(from) || (from == "png" && is_palette_extension(to));
-  const bool palette_out = is_palette_extension(to) || (to == "png" && is_palette_extension(from));
-  if (palette_in && palette_out) {
-    const DacPalette palette = read_palette_file(in);
-    PaletteFormat format = PaletteFormat::raw;
-    palette_format_of(out, format);
-    if (format == PaletteFormat::raw && options.jasc) format = PaletteFormat::jasc;
-    return write_palette(palette, format, out.stem().string());
   }
   throw UsageError("cannot convert a ." + (from.empty() ? std::string("(none)") : from) +
                    " file to ." + (to.empty() ? std::string("(none)") : to));

@@ -97,6 +97,7 @@ std::string describe_pcx(const std::filesystem::path& path, const Bytes& bytes) 
   std::string text = path.string() + ": PCX picture, 320x200 in 256 colours, " +
                      std::to_string(bytes.size()) + " bytes, F8 loads it\n";
   if (ours) text += "  written as the editor's export writes it\n";
+  if (bytes[2] == 0) text += "  uncompressed: the pixels stored as they are\n";
   const auto reserved = std::count_if(image.pixels.begin(), image.pixels.end(), [](auto pixel) {
     return pixel == core::highlight_color || pixel == core::frame_color;
   });
@@ -108,26 +109,44 @@ std::string describe_pcx(const std::filesystem::path& path, const Bytes& bytes) 
          plural(distinct_colours(palette), "distinct colour") + "\n";
 }
 
+std::size_t distinct_colours(const PaletteColours& palette) {
+  std::set<std::uint32_t> colours;
+  for (std::size_t k = 0; k < palette.count; ++k) {
+    const Rgb& c = palette.colours[k];
+    colours.insert(static_cast<std::uint32_t>(c.red << 16 | c.green << 8 | c.blue));
+  }
+  return colours.size();
+}
+
+// Which depth a raw palette was read at, and why.
+std::string raw_reading(PaletteFormat format, RawDepth depth) {
+  const bool six = format == PaletteFormat::raw6;
+  if (depth != RawDepth::by_content)
+    return six ? ", read as 6-bit (--raw6)" : ", read as 8-bit (--raw8)";
+  return six ? ", read as 6-bit: no byte is above 63" : ", read as 8-bit: a byte is above 63";
+}
+
 std::string describe_palette(const std::filesystem::path& path, const Bytes& bytes,
-                             PaletteFormat format) {
-  const DacPalette palette = read_palette(bytes, format, path);
-  std::string kind;
-  if (format == PaletteFormat::raw && is_jasc(bytes)) {
-    kind = "JASC-PAL palette";
-  } else if (format == PaletteFormat::raw) {
-    kind = "palette of the program (raw 6-bit R, G, B)";
+                             RawDepth depth) {
+  const PaletteReading reading = read_palette(bytes, path, depth);
+  std::string kind = palette_format_name(reading.format);
+  const bool raw = reading.format == PaletteFormat::raw6 || reading.format == PaletteFormat::raw8;
+  if (raw) {
+    kind += raw_reading(reading.format, depth);
     if (bytes.size() < 768) {
       kind += ", " + std::to_string(bytes.size()) + " bytes: entries from " +
               std::to_string(bytes.size() / 3) + " on are black";
     } else if (bytes.size() > 768) {
       kind += ", " + std::to_string(bytes.size()) + " bytes: the first 768 count";
     }
-  } else if (format == PaletteFormat::gimp) {
-    kind = "GIMP palette";
-  } else {
-    kind = "hex palette";
   }
-  return path.string() + ": " + kind + "\n" + palette_line(palette);
+  if (reading.format == PaletteFormat::raw6) {
+    return path.string() + ": " + kind + "\n" +
+           palette_line(dac_from_palette(reading.palette.colours));
+  }
+  return path.string() + ": " + kind +
+         "\n  palette: " + plural(reading.palette.count, "entry", "entries") + " of 8 bits, " +
+         plural(distinct_colours(reading.palette), "distinct colour") + "\n";
 }
 
 std::string describe_font(const std::filesystem::path& path, const Bytes& bytes) {
@@ -139,6 +158,14 @@ std::string describe_font(const std::filesystem::path& path, const Bytes& bytes)
   return text + "\n";
 }
 
+std::size_t true_colours(const PngImage& image) {
+  std::set<std::uint32_t> colours;
+  for (const PngImage::Rgba& pixel : image.rgba) {
+    colours.insert(static_cast<std::uint32_t>(pixel.red << 16 | pixel.green << 8 | pixel.blue));
+  }
+  return colours.size();
+}
+
 std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) {
   const PngImage image = decode_png(bytes, path);
   std::string text = path.string() + ": PNG picture, " + size_text(image.width, image.height) +
@@ -147,7 +174,7 @@ std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) 
                                     : ", true colour") +
                      "\n";
   std::vector<std::string> uses;
-  if (image.indexed && image.width == 320 && image.height == 200) {
+  if (image.width == 320 && image.height == 200 && (image.indexed || true_colours(image) <= 256)) {
     uses.push_back("a PCX or PCP picture");
   }
   if (image.width == font_image_side && image.height == font_image_side) uses.push_back("a font");
@@ -170,7 +197,7 @@ std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) 
 
 }  // namespace
 
-std::string describe_file(const std::filesystem::path& path) {
+std::string describe_file(const std::filesystem::path& path, RawDepth depth) {
   const Bytes bytes = read_input(path);
   const std::string extension = extension_of(path);
   if (is_png(bytes)) return describe_png(path, bytes);
@@ -178,9 +205,9 @@ std::string describe_file(const std::filesystem::path& path) {
   if (extension == "pcp") return describe_pcp(path, bytes);
   if (extension == "pcx") return describe_pcx(path, bytes);
   if (extension == "chr") return describe_font(path, bytes);
-  PaletteFormat format;
-  if (extension != "png" && palette_format_of(path, format)) {
-    return describe_palette(path, bytes, format);
+  if (extension == "pal" || extension == "gpl" || extension == "hex" ||
+      has_palette_signature(bytes)) {
+    return describe_palette(path, bytes, depth);
   }
   throw Failure(path, "not a file of the editor (.Z4, .pcx, .pcp, .pal, .gpl, .hex, .chr, .png)");
 }

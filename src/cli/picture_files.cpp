@@ -1,6 +1,7 @@
 #include "cli/picture_files.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "files/pcx_writer.h"
@@ -12,6 +13,27 @@ namespace {
 
 constexpr int picture_width = 320;
 constexpr int picture_height = 200;
+constexpr std::size_t most_colours = 256;
+
+// A true-colour picture as indices into a palette of its own colours, in the order they
+// first appear; its alpha is left aside. A Failure that names the number of colours when
+// there are more than a palette holds.
+void index_by_own_colours(const PngImage& read, IndexedImage& image,
+                          const std::filesystem::path& name) {
+  std::map<std::uint32_t, std::size_t> indices;
+  for (const PngImage::Rgba& pixel : read.rgba) {
+    const auto key = static_cast<std::uint32_t>(pixel.red << 16 | pixel.green << 8 | pixel.blue);
+    const auto [found, added] = indices.emplace(key, indices.size());
+    if (added && found->second < most_colours) {
+      image.palette.push_back({pixel.red, pixel.green, pixel.blue});
+    }
+    image.pixels.push_back(static_cast<std::uint8_t>(found->second));
+  }
+  if (indices.size() > most_colours) {
+    throw Failure(name, "a true-colour picture of " + std::to_string(indices.size()) +
+                            " colours; a palette holds at most 256");
+  }
+}
 
 }  // namespace
 
@@ -60,7 +82,7 @@ IndexedImage picture_of_pcp(const Bytes& stream, const std::filesystem::path& na
 }
 
 IndexedImage screen_picture_of_png(const Bytes& png, const std::filesystem::path& name) {
-  const PngImage read = decode_indexed_png(png, name);
+  const PngImage read = decode_png(png, name);
   if (read.width != picture_width || read.height != picture_height) {
     throw Failure(name, "a picture of " + std::to_string(read.width) + " x " +
                             std::to_string(read.height) + "; it must be 320 x 200");
@@ -68,9 +90,13 @@ IndexedImage screen_picture_of_png(const Bytes& png, const std::filesystem::path
   IndexedImage image;
   image.width = picture_width;
   image.height = picture_height;
-  image.pixels = read.indices;
-  image.palette = read.palette;
-  image.palette.resize(256);
+  if (read.indexed) {
+    image.pixels = read.indices;
+    image.palette = read.palette;
+  } else {
+    index_by_own_colours(read, image, name);
+  }
+  image.palette.resize(most_colours);
   return image;
 }
 

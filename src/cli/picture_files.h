@@ -25,7 +25,8 @@ std::string pcp_fault_text(const PcpCheck& check, std::size_t stream_bytes);
 // unpack in place to a whole picture.
 IndexedImage picture_of_pcp(const Bytes& stream, const std::filesystem::path& name);
 
-// A 320 x 200 indexed PNG, packed by our packer (which keeps the in-place condition).
+// A PNG of 320 x 200 (see screen_picture_of_png), packed by our packer (which keeps the in-place
+// condition).
 Bytes pcp_of_png(const Bytes& png, const std::filesystem::path& name);
 // A 320 x 200 picture with 256 palette entries, packed; a Failure names the source.
 Bytes pcp_of_picture(const IndexedImage& image, const std::filesystem::path& name);
@@ -35,13 +36,15 @@ std::string pcx_fault_text(files::PcxProblem problem);
 
 // The pixels and the palette as stored; a Failure for a file that F8 refuses.
 IndexedImage picture_of_pcx(const Bytes& pcx, const std::filesystem::path& name);
-// A 320 x 200 indexed PNG as the editor's export writes a PCX file.
+// A PNG of 320 x 200 (see screen_picture_of_png) as the editor's export writes a PCX
+// file.
 Bytes pcx_of_png(const Bytes& png, const std::filesystem::path& name);
 // A 320 x 200 picture with 256 palette entries as the export writes it.
 Bytes pcx_of_picture(const IndexedImage& image);
 
-// The indices and the 256-entry palette (missing entries black) of an indexed PNG of
-// 320 x 200, or a Failure.
+// The indices and the 256-entry palette (missing entries black) of a PNG of 320 x 200:
+// an indexed one as it is, a true-colour one of at most 256 colours with a palette of
+// its colours in the order they first appear. A Failure otherwise.
 IndexedImage screen_picture_of_png(const Bytes& png, const std::filesystem::path& name);
 
 }  // namespace cli

@@ -54,7 +54,6 @@ struct ReadState {
   std::vector<png_bytep> rows;
   std::vector<std::uint8_t> samples;
   int channels = 0;
-  bool sixteen_bits = false;
   bool too_large = false;
 };
 
@@ -78,11 +77,8 @@ bool read_png(ReadState& state) {
   }
   const int bit_depth = png_get_bit_depth(png, info);
   const int colour_type = png_get_color_type(png, info);
-  if (bit_depth == 16) {
-    state.sixteen_bits = true;
-    png_destroy_read_struct(&png, &info, nullptr);
-    return false;
-  }
+  // Of a 16-bit sample the high byte counts, as image programs take it.
+  if (bit_depth == 16) png_set_strip_16(png);
   PngImage& image = state.image;
   image.width = static_cast<int>(png_get_image_width(png, info));
   image.height = static_cast<int>(png_get_image_height(png, info));
@@ -183,8 +179,6 @@ PngImage decode_png(const Bytes& bytes, const std::filesystem::path& name) {
   state.source = {&bytes, 0};
   if (!read_png(state)) {
     if (state.too_large) throw Failure(name, "too large a picture (at most 4096 x 4096 pixels)");
-    if (state.sixteen_bits)
-      throw Failure(name, "a PNG of 16 bits a sample; only 8-bit PNGs are read");
     throw Failure(name, "damaged PNG: " + state.error);
   }
   PngImage& image = state.image;
@@ -206,12 +200,6 @@ PngImage decode_png(const Bytes& bytes, const std::filesystem::path& name) {
     image.rgba[i] = {sample[0], sample[1], sample[2], sample[3]};
   }
   return std::move(image);
-}
-
-PngImage decode_indexed_png(const Bytes& bytes, const std::filesystem::path& name) {
-  PngImage image = decode_png(bytes, name);
-  if (!image.indexed) throw Failure(name, "not an indexed (palette) PNG");
-  return image;
 }
 
 }  // namespace cli

@@ -1,4 +1,4 @@
-// PNG through libpng: indexed pictures out, any 8-bit PNG in.
+// PNG through libpng: indexed pictures out, any PNG in (16-bit samples by their high byte).
 #pragma once
 
 #include <cstdint>
@@ -39,10 +39,7 @@ struct PngImage {
 
 bool is_png(const Bytes& bytes);
 // A Failure naming the file when the bytes are not a PNG that we read: not a PNG at all,
-// damaged, or 16 bits a sample.
+// damaged, or too large.
 PngImage decode_png(const Bytes& bytes, const std::filesystem::path& name);
-
-// The indices of an indexed PNG, or a Failure that names the file.
-PngImage decode_indexed_png(const Bytes& bytes, const std::filesystem::path& name);
 
 }  // namespace cli

@@ -40,8 +40,8 @@ std::uint8_t nearest(const Rgb& colour, const Palette& palette) {
 
 // Colours in the order they first appear, from index 0 on, skipping 170 and 171;
 // transparent pixels take index 0 when there are any.
-std::size_t index_by_own_colours(const PngImage& image, IndexedSheet& sheet,
-                                 const std::filesystem::path& name) {
+void index_by_own_colours(const PngImage& image, IndexedSheet& sheet,
+                          const std::filesystem::path& name) {
   const bool any_transparent = std::any_of(image.rgba.begin(), image.rgba.end(), transparent);
   std::map<std::uint32_t, std::uint8_t> indices;
   int next = any_transparent ? 1 : 0;
@@ -71,7 +71,7 @@ std::size_t index_by_own_colours(const PngImage& image, IndexedSheet& sheet,
     }
     sheet.pixels[i] = found->second;
   }
-  return static_cast<std::size_t>(next);
+  fill_past_colours(sheet.palette, static_cast<std::size_t>(next));
 }
 
 bool all_zero(const IndexedSheet& sheet, int left, int top, int width, int height) {
@@ -85,9 +85,9 @@ bool all_zero(const IndexedSheet& sheet, int left, int top, int width, int heigh
 }  // namespace
 
 void fill_past_colours(DacPalette& palette, std::size_t colours) {
-  for (std::size_t k = 3 * colours; k < palette.size(); ++k) {
-    palette[k] = data::vga_mode13h_palette[k];
-  }
+  const std::size_t first = std::min<std::size_t>(colours, 256) * 3;
+  std::copy(data::vga_mode13h_palette.begin() + static_cast<std::ptrdiff_t>(first),
+            data::vga_mode13h_palette.end(), palette.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>& palette,
@@ -127,7 +127,7 @@ IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>&
       sheet.pixels[i] = found->second;
     }
   } else {
-    fill_past_colours(sheet.palette, index_by_own_colours(image, sheet, name));
+    index_by_own_colours(image, sheet, name);
   }
   remove_reserved_colours(sheet.pixels, sheet.palette);
   return sheet;

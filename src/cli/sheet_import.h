@@ -12,15 +12,15 @@
 namespace cli {
 
 struct ImportOptions {
-  int size_index = 0;                 // the cells' size; 0 when none was given
+  int size_index = 0;  // the cells' size; 0 when none was given
   std::optional<DacPalette> palette;  // map RGB pictures to it (and give it to the file)
   bool keep_empty = false;
 };
 
 // The pixels as palette indices and the palette the file gets. An indexed PNG keeps
 // its indices; an RGB or RGBA one is mapped to the given palette (nearest colour) or,
-// with none given, to a palette of its own colours (at most 254, around 170 and 171);
-// the entries past the picture's colours are filled from the standard VGA palette.
+// with none given, to a palette of its own colours (at most 254, around 170 and 171).
+// The entries past a sheet's own colours are filled by fill_past_colours.
 // Transparent pixels (alpha below 128) become colour 0. The reserved colours 170 and
 // 171 are then replaced as the take screen replaces them.
 struct IndexedSheet {
@@ -29,12 +29,13 @@ struct IndexedSheet {
   std::vector<std::uint8_t> pixels;
   DacPalette palette{};
 };
-// The entries of a palette from colours on, taken from the standard VGA palette, so that
-// a file of few colours keeps the colours of the menu, the messages and the pointer.
-void fill_past_colours(DacPalette& palette, std::size_t colours);
-
 IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>& palette,
                          const std::filesystem::path& name);
+
+// The entries from `colours` on, which the colours of a sheet left over, from the
+// standard VGA palette of mode 13h, so that the menu, the messages and the pointer,
+// drawn in colours of that palette, stay visible when the file is loaded.
+void fill_past_colours(DacPalette& palette, std::size_t colours);
 
 // The cells in reading order, those all of colour 0 left out unless kept; a Failure
 // when the sheet does not divide into cells of the size or holds more than fit.

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <random>
+#include <set>
+#include <string_view>
 #include <system_error>
 
 namespace cli {
@@ -37,6 +42,56 @@ bool write_all(int descriptor, const Bytes& bytes) {
   return true;
 }
 
+// The temporary files of our outputs: hidden, named after the output, and marked by a
+// prefix of their own, so that those a stopped run left can be told and removed.
+constexpr std::string_view temporary_prefix = ".vgasprite-partial.";
+constexpr auto temporary_file_lifetime = std::chrono::hours(1);
+
+platform::TemporaryNames temporary_names(const std::filesystem::path& path) {
+  const std::string start = std::string(temporary_prefix) + path.filename().string() + ".";
+  return [start](int attempt) {
+    static std::mt19937 random{std::random_device{}()};
+    if (attempt >= 100) return std::string();
+    constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = start;
+    for (int i = 0; i < 6; ++i) name += letters[random() % letters.size()];
+    return name;
+  };
+}
+
+std::string failure_text(const platform::ReplacementResult& result) {
+  switch (result.fault) {
+    case platform::ReplacementFault::read_only:
+      return "is read-only; not overwritten";
+    case platform::ReplacementFault::not_a_file:
+      return "is not a regular file; not overwritten";
+    case platform::ReplacementFault::host_error:
+    case platform::ReplacementFault::none:
+      break;
+  }
+  return "cannot write: " + reason(result.error);
+}
+
+// The temporary files of ours in the folder that a run stopped more than an hour ago
+// left behind; each folder is looked through once a run.
+void remove_old_temporary_files(const std::filesystem::path& folder) {
+  static std::set<std::filesystem::path> folders_done;
+  std::error_code error;
+  const std::filesystem::path key = std::filesystem::absolute(folder, error);
+  if (error || !folders_done.insert(key).second) return;
+  const auto oldest = std::filesystem::file_time_type::clock::now() - temporary_file_lifetime;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::filesystem::path& entry = it->path();
+    if (!entry.filename().string().starts_with(temporary_prefix)) continue;
+    if (!platform::is_plain_file_of_ours(entry)) continue;
+    std::error_code time_error;
+    const auto written = std::filesystem::last_write_time(entry, time_error);
+    if (time_error || written > oldest) continue;
+    std::filesystem::remove(entry, time_error);
+  }
+}
+
 }  // namespace
 
 Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit) {
@@ -62,10 +117,7 @@ std::string extension_of(const std::filesystem::path& path) {
 }
 
 Outputs::~Outputs() {
-  for (const Pending& file : pending_) {
-    std::error_code error;
-    std::filesystem::remove(file.temporary, error);
-  }
+  for (const Pending& file : pending_) platform::abandon_replacement(file.replacement);
 }
 
 void Outputs::add(const std::filesystem::path& path, const Bytes& bytes) {
@@ -75,31 +127,26 @@ void Outputs::add(const std::filesystem::path& path, const Bytes& bytes) {
   for (const Pending& file : pending_) {
     if (same_file(path, file.path)) throw Failure(path, "is written twice by this command");
   }
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  std::string hidden = ".";
-  hidden.append(path.filename().string()).append(".XXXXXX");
-  std::string temporary = (folder / hidden).string();
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) throw Failure(path, "cannot write: " + reason(errno));
-  pending_.push_back({path, temporary});
-  const bool written = write_all(descriptor, bytes);
+  platform::ReplacementResult result;
+  const std::optional<platform::Replacement> replacement =
+      platform::create_replacement(path, temporary_names(path), result);
+  if (!replacement) throw Failure(path, failure_text(result));
+  pending_.push_back({path, *replacement});
+  remove_old_temporary_files(replacement->temporary.parent_path());
+  const bool written = write_all(replacement->descriptor, bytes);
   const int error = errno;
-  // Like any new file, readable by others as the umask allows.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(descriptor, 0666 & ~mask);
-  if (::close(descriptor) != 0 || !written) {
+  if (::close(replacement->descriptor) != 0 || !written) {
     throw Failure(path, "cannot write: " + reason(written ? errno : error));
   }
 }
 
 void Outputs::commit() {
-  for (const Pending& file : pending_) {
-    std::error_code error;
-    std::filesystem::rename(file.temporary, file.path, error);
-    if (error) throw Failure(file.path, "cannot write: " + error.message());
+  while (!pending_.empty()) {
+    const Pending file = pending_.front();
+    pending_.erase(pending_.begin());
+    const platform::ReplacementResult result = platform::put_replacement_in_place(file.replacement);
+    if (!result) throw Failure(file.path, failure_text(result));
   }
-  pending_.clear();
 }
 
 void write_output(const std::filesystem::path& path, const Bytes& bytes,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_replacement.h"
+
 namespace cli {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -29,11 +31,14 @@ Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit = 64u <
 // The extension in lower case, without the dot ("png", "z4"); empty when there is none.
 std::string extension_of(const std::filesystem::path& path);
 
-// The outputs of one command. Each is written to a temporary file beside it; commit()
-// renames them all into place once every one is written whole. Until then, and when
-// anything fails, the temporary files are removed and existing files stay. Nothing is
-// forced to the disk, as other converters do not: a sync would take most of the time of
-// a conversion, and the rename keeps a reader from ever seeing half a file.
+// The outputs of one command. Each is written to a temporary file beside it (beside a
+// link's final target: the link stays), made fresh and never through a link; commit()
+// renames them all into place once every one is written whole, each keeping the mode of
+// the file it replaces. Until then, and when anything fails, the temporary files are
+// removed and existing files stay; a read-only file is refused. The temporary files that
+// stopped runs left more than an hour ago in a folder written to are removed. Nothing is
+// forced to the disk, as other converters do not: a sync took most of the time of a
+// conversion, and the rename keeps a reader from ever seeing half a file.
 class Outputs {
  public:
   explicit Outputs(std::vector<std::filesystem::path> inputs) : inputs_(std::move(inputs)) {}
@@ -47,7 +52,7 @@ class Outputs {
  private:
   struct Pending {
     std::filesystem::path path;
-    std::filesystem::path temporary;
+    platform::Replacement replacement;
   };
   std::vector<std::filesystem::path> inputs_;
   std::vector<Pending> pending_;

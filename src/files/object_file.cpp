@@ -13,9 +13,8 @@
 //   T+5..6   spare word
 //   T+7..    palette, 256 x R, G, B (0..63)
 //
-// SAVE writes the whole file to a temporary file of the current directory and renames
-// it over the named file only when every byte is written and committed, so a failure
-// never destroys the previous file. LOAD reads the file into a scratch area and
+// SAVE writes the whole file through core::write_file_atomically, so a failure never
+// destroys the previous file. LOAD reads the file into a scratch area and
 // examines it before it replaces anything.
 #include "files/object_file.h"
 
@@ -25,6 +24,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/file_save.h"
 #include "core/screen.h"
 #include "core/sizes.h"
 #include "core/state.h"
@@ -52,10 +52,17 @@ std::string_view file_name_text() {
   return {reinterpret_cast<const char*>(name.data()), name.size()};
 }
 
-void note_event(ObjectFileEvent::Kind kind, std::span<const std::uint8_t> image) {
+// The name of the file in the file name buffer, as DOS folds it.
+std::string typed_file_name() {
+  return platform::fold_name(file_name_text()).value_or("");
+}
+
+void note_event(ObjectFileEvent::Kind kind, ObjectFileEvent::Place place, std::string_view name,
+                std::span<const std::uint8_t> image) {
   object_file_event.kind = kind;
   ++object_file_event.number;
-  object_file_event.name = platform::fold_name(file_name_text()).value_or("");
+  object_file_event.place = place;
+  object_file_event.name = std::string(name);
   object_file_event.image.assign(image.begin(), image.end());
 }
 
@@ -135,13 +142,6 @@ void report_save_failure() {
   core::clear_bottom_band();
 }
 
-void report_load_failure() {
-  platform::beep();
-  core::show_message(24, "ERROR !");
-  core::pause_times(3);
-  core::clear_bottom_band();
-}
-
 // Saving ------------------------------------------------------------------------------
 
 std::optional<std::size_t> find_terminator() {
@@ -170,9 +170,8 @@ void write_trailer_behind(std::size_t t) {
 
 // Loading -----------------------------------------------------------------------------
 
-std::optional<std::size_t> read_into_scratch() {
-  const std::optional<platform::FileHandle> file =
-      platform::file_open(file_name_text(), platform::Access::read);
+// The whole of the opened file; nothing when it could not be opened.
+std::optional<std::size_t> read_into_scratch(std::optional<platform::FileHandle> file) {
   if (!file) return std::nullopt;
   const std::optional<std::uint32_t> n = platform::file_read(
       *file, load_scratch.data(), static_cast<std::uint32_t>(load_scratch.size()));
@@ -191,6 +190,28 @@ void take_loaded_file(std::span<const std::uint8_t> file) {
   core::set_bytes_used(trailer.bytes_used);
   state.spare_word = trailer.spare_word;
   platform::set_palette_block(0, 256, file.data() + file.size() - palette_bytes);
+}
+
+// The rest of LOAD once the file is open, or could not be opened.
+void load_opened_object_file(std::optional<platform::FileHandle> opened,
+                             ObjectFileEvent::Place place, std::string_view name) {
+  const std::optional<std::size_t> n = read_into_scratch(opened);
+  if (!n) {
+    core::show_message(20, "FILE NOT FOUND");
+    core::pause_times(3);
+    core::clear_bottom_band();
+    return;
+  }
+  const std::span<const std::uint8_t> file(load_scratch.data(), *n);
+  if (*n == 0 || !object_file_valid(file)) {
+    report_load_failure();
+    return;
+  }
+  take_loaded_file(file);
+  note_event(ObjectFileEvent::Kind::loaded, place, name, file);
+  core::show_message(20, "OK, FILE LOADED");
+  core::pause_times(3);
+  core::clear_bottom_band();
 }
 
 }  // namespace
@@ -235,20 +256,6 @@ std::vector<std::uint8_t> object_file_image(std::span<const std::uint8_t> record
   return image;
 }
 
-bool write_file_atomically(std::string_view name, std::string_view temporary_name,
-                           std::span<const std::uint8_t> bytes) {
-  if (!platform::fold_name(name)) return false;
-  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
-  if (!file) return false;
-  const auto count = static_cast<std::uint32_t>(bytes.size());
-  const std::optional<std::uint32_t> written = platform::file_write(*file, bytes.data(), count);
-  bool complete = written && *written == count && platform::file_commit(*file);
-  complete = platform::file_close(*file) && complete;
-  complete = complete && platform::file_rename(temporary_name, name);
-  if (!complete) platform::file_delete(temporary_name);
-  return complete;
-}
-
 const ObjectFileEvent& last_object_file_event() {
   return object_file_event;
 }
@@ -267,35 +274,34 @@ void save_object_file() {
   const std::span<const std::uint8_t> image(core::storage().object_buffer.data(),
                                             *t + object_file_trailer);
   if (!object_file_valid(image) ||
-      !write_file_atomically(file_name_text(), save_temporary_name, image)) {
+      !core::write_file_atomically(file_name_text(), save_temporary_name, image)) {
     report_save_failure();
     return;
   }
-  note_event(ObjectFileEvent::Kind::saved, image);
+  note_event(ObjectFileEvent::Kind::saved, ObjectFileEvent::Place::current_directory,
+             typed_file_name(), image);
   core::show_message(18, "SUCCESSFULLY SAVED");
+  core::pause_times(3);
+  core::clear_bottom_band();
+}
+
+void report_load_failure() {
+  platform::beep();
+  core::show_message(24, "ERROR !");
   core::pause_times(3);
   core::clear_bottom_band();
 }
 
 void load_object_file() {
   core::show_message(20, "LOADING FILE");
-  const std::optional<std::size_t> n = read_into_scratch();
-  if (!n) {
-    core::show_message(20, "FILE NOT FOUND");
-    core::pause_times(3);
-    core::clear_bottom_band();
-    return;
-  }
-  const std::span<const std::uint8_t> file(load_scratch.data(), *n);
-  if (*n == 0 || !object_file_valid(file)) {
-    report_load_failure();
-    return;
-  }
-  take_loaded_file(file);
-  note_event(ObjectFileEvent::Kind::loaded, file);
-  core::show_message(20, "OK, FILE LOADED");
-  core::pause_times(3);
-  core::clear_bottom_band();
+  load_opened_object_file(platform::file_open(file_name_text(), platform::Access::read),
+                          ObjectFileEvent::Place::current_directory, typed_file_name());
+}
+
+void load_outside_object_file(const platform::OutsideFile& outside) {
+  core::show_message(20, "LOADING FILE");
+  load_opened_object_file(platform::file_open_outside(outside.number),
+                          ObjectFileEvent::Place::outside, outside.name);
 }
 
 }  // namespace files

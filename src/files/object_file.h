@@ -8,10 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/outside_files.h"
+
 namespace files {
 
 void save_object_file();
 void load_object_file();
+// LOAD of a file handed in from outside the current directory: the same messages, the
+// same refusals, nothing changed unless the file is taken.
+void load_outside_object_file(const platform::OutsideFile& file);
+// LOAD's report of a file it does not take: a beep, "ERROR !", three pauses.
+void report_load_failure();
 
 // Length of a Z4 file beyond the records: terminator, count, highlighted object,
 // bytes used, spare word, palette.
@@ -61,19 +68,17 @@ std::vector<std::uint8_t> object_file_image(std::span<const std::uint8_t> record
                                             const ObjectFileFields& fields,
                                             std::span<const std::uint8_t, 768> palette);
 
-// Writes the bytes to the temporary name of the current directory and renames it over
-// the named file only when every byte is written and committed, so a failure never
-// destroys the file that was there; whatever fails, the temporary file is removed.
-bool write_file_atomically(std::string_view name, std::string_view temporary_name,
-                           std::span<const std::uint8_t> bytes);
-
 // The last SAVE or LOAD of the run that succeeded: the objects in memory matched the
 // image then. number counts them, so a caller can tell a new one.
 struct ObjectFileEvent {
   enum class Kind { none, saved, loaded };
   Kind kind = Kind::none;
   std::uint32_t number = 0;
-  std::string name;  // as DOS folds it, "NAME.Z4"
+  // In the current directory under the name DOS folds ("NAME.Z4"), or a file handed in
+  // from outside under its own name.
+  enum class Place { current_directory, outside };
+  Place place = Place::current_directory;
+  std::string name;
   std::vector<std::uint8_t> image;
 };
 const ObjectFileEvent& last_object_file_event();

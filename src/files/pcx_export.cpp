@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/cp437.h"
+#include "core/file_save.h"
 #include "core/screen.h"
 #include "core/sizes.h"
 #include "core/state.h"
@@ -159,33 +160,22 @@ void prepare_palette() {
 }
 
 bool write_all(platform::FileHandle file, const std::uint8_t* data, std::size_t count) {
-  if (count == 0) return true;
-  const auto wanted = static_cast<std::uint32_t>(count);
-  const std::optional<std::uint32_t> written = platform::file_write(file, data, wanted);
-  return written && *written == wanted;
+  return core::write_all(file, {data, count});
 }
 
 // Every failing step sets the error flag; the temporary file replaces the named one
-// only when none failed, and is removed otherwise.
+// only when none failed (core::save_file), and is removed otherwise.
 void write_pcx_file(std::size_t length) {
-  if (!platform::fold_name(pcx_file_name())) {
-    pcx.error = 1;
-    return;
-  }
-  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
-  if (!file) {
-    pcx.error = 1;
-    return;
-  }
-  const std::size_t first_part = std::min<std::size_t>(length, platform::screen_bytes);
-  if (!write_all(*file, core::storage().picture.data(), first_part)) pcx.error = 1;
-  if (!write_all(*file, core::storage().pcx_output.data(), length - first_part)) pcx.error = 1;
-  prepare_palette();
-  if (!write_all(*file, core::storage().pcx_palette.data(), pcx_palette_bytes)) pcx.error = 1;
-  if (!platform::file_commit(*file)) pcx.error = 1;
-  if (!platform::file_close(*file)) pcx.error = 1;
-  if (pcx.error == 0 && !platform::file_rename(temporary_name, pcx_file_name())) pcx.error = 1;
-  if (pcx.error == 1) platform::file_delete(temporary_name);
+  const bool saved =
+      core::save_file(pcx_file_name(), temporary_name, [length](platform::FileHandle file) {
+        const std::size_t first_part = std::min<std::size_t>(length, platform::screen_bytes);
+        bool complete = write_all(file, core::storage().picture.data(), first_part);
+        complete =
+            write_all(file, core::storage().pcx_output.data(), length - first_part) && complete;
+        prepare_palette();
+        return write_all(file, core::storage().pcx_palette.data(), pcx_palette_bytes) && complete;
+      });
+  if (!saved) pcx.error = 1;
 }
 
 }  // namespace

@@ -159,11 +159,17 @@ bool is_320x200x256(std::span<const std::uint8_t> header) {
          y_max - y_min + 1 == pcx_height && word_at(header, 66) == pcx_width;
 }
 
+constexpr std::uint8_t uncompressed = 0;
+constexpr std::uint8_t run_length_encoded = 1;
+
+bool is_uncompressed(std::span<const std::uint8_t> file) {
+  return file[2] == uncompressed;
+}
+
 // Everything the check of a file looks at but the image data.
 PcxProblem check_pcx_layout(std::span<const std::uint8_t> file) {
-  if (file.size() < pcx_header_bytes) return PcxProblem::not_pcx;
-  if (file[0] != 10 || !known_version(file[1]) || file[2] != 1) return PcxProblem::not_pcx;
-  if (!is_320x200x256(file.first(pcx_header_bytes))) return PcxProblem::not_320x200;
+  const PcxProblem header = check_pcx_header(file);
+  if (header != PcxProblem::none) return header;
   if (file.size() > pcx_largest_file) return PcxProblem::damaged;
   if (file.size() < pcx_header_bytes + 1 + pcx_palette_bytes ||
       file[file.size() - pcx_palette_bytes - 1] != pcx_palette_mark) {
@@ -227,6 +233,25 @@ PcxDecoding decode_pcx_image(std::span<const std::uint8_t> data, PcxPixelArea pi
   return decode(data, picture.data());
 }
 
+PcxProblem check_pcx_header(std::span<const std::uint8_t> file) {
+  if (file.size() < pcx_header_bytes) return PcxProblem::not_pcx;
+  if (file[0] != 10 || !known_version(file[1]) ||
+      (file[2] != uncompressed && file[2] != run_length_encoded)) {
+    return PcxProblem::not_pcx;
+  }
+  if (!is_320x200x256(file.first(pcx_header_bytes))) return PcxProblem::not_320x200;
+  return PcxProblem::none;
+}
+
+PcxDecoding decode_pcx_pixels(std::span<const std::uint8_t> file, std::uint8_t* destination) {
+  const std::span<const std::uint8_t> data = pcx_image_data(file);
+  if (!is_uncompressed(file)) return decode(data, destination);
+  // One byte a pixel, 320 to a line.
+  const std::size_t pixels = std::min(data.size(), pcx_pixel_count);
+  if (destination != nullptr) std::copy_n(data.begin(), pixels, destination);
+  return {pixels, data.size() > pcx_pixel_count};
+}
+
 PcxDecoding count_pcx_pixels(std::span<const std::uint8_t> data) {
   return decode(data, nullptr);
 }
@@ -234,8 +259,7 @@ PcxDecoding count_pcx_pixels(std::span<const std::uint8_t> data) {
 PcxProblem check_pcx_file(std::span<const std::uint8_t> file) {
   const PcxProblem problem = check_pcx_layout(file);
   if (problem != PcxProblem::none) return problem;
-  return whole_picture(count_pcx_pixels(pcx_image_data(file))) ? PcxProblem::none
-                                                               : PcxProblem::damaged;
+  return whole_picture(decode_pcx_pixels(file, nullptr)) ? PcxProblem::none : PcxProblem::damaged;
 }
 
 std::span<const std::uint8_t> pcx_image_data(std::span<const std::uint8_t> file) {
@@ -253,7 +277,7 @@ PcxProblem decode_pcx_file(std::span<const std::uint8_t> file, PcxPicture& pictu
   // One pass over the image data, into a picture of its own that becomes the caller's
   // only when it is whole.
   const auto pixels = std::make_unique_for_overwrite<std::uint8_t[]>(pcx_pixel_count);
-  if (!whole_picture(decode(pcx_image_data(file), pixels.get()))) return PcxProblem::damaged;
+  if (!whole_picture(decode_pcx_pixels(file, pixels.get()))) return PcxProblem::damaged;
   std::copy_n(pixels.get(), pcx_pixel_count, picture.pixels.begin());
   const auto palette = pcx_file_palette(file);
   std::copy(palette.begin(), palette.end(), picture.palette.begin());
@@ -261,8 +285,11 @@ PcxProblem decode_pcx_file(std::span<const std::uint8_t> file, PcxPicture& pictu
 }
 
 ReadPcx read_pcx(std::uint8_t mode, std::string_view file_name, PcxPixelArea destination) {
-  const std::optional<platform::FileHandle> file =
-      platform::file_open(file_name, platform::Access::read);
+  return read_pcx(mode, platform::file_open(file_name, platform::Access::read), destination);
+}
+
+ReadPcx read_pcx(std::uint8_t mode, std::optional<platform::FileHandle> file,
+                 PcxPixelArea destination) {
   if (!file) return ReadPcx::open_failed;
   reader.handle = *file;
   const std::optional<std::uint32_t> size =

@@ -7,16 +7,20 @@
 // 64,000 pixels of a 320 x 200 picture: a stream that would yield more stops there.
 //
 // The image data of a file of s bytes is the s - 897 bytes between the 128-byte header
-// and the mark 12 that stands before the 768 palette bytes.
+// and the mark 12 that stands before the 768 palette bytes. F8 and the command line also
+// take the uncompressed form that some programs write by default (encoding byte 0): the
+// 64,000 pixels as they are, one byte each.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "files/pcx_writer.h"
+#include "platform/dos.h"
 
 namespace files {
 
@@ -35,13 +39,19 @@ PcxDecoding count_pcx_pixels(std::span<const std::uint8_t> data);
 // Why a file is not a picture that F8 takes, in the order they are looked for.
 enum class PcxProblem {
   none,
-  not_pcx,      // shorter than a header, or not a run-length encoded PCX header
+  not_pcx,      // shorter than a header, or not a PCX header of encoding 0 or 1
   not_320x200,  // not 320 x 200 pixels in one plane of 8 bits, 320 bytes a line
   no_palette,   // no mark 12 before a 768-byte palette at the end
   damaged,      // the image data does not give exactly 64,000 pixels, or is too long
 };
 
 PcxProblem check_pcx_file(std::span<const std::uint8_t> file);
+// The problems that the header alone shows (not_pcx, not_320x200); the first 128 bytes
+// of a file are enough.
+PcxProblem check_pcx_header(std::span<const std::uint8_t> file);
+// The image data of a file whose layout passed the check, decoded by the encoding of its
+// header into the destination (only counted when it is null).
+PcxDecoding decode_pcx_pixels(std::span<const std::uint8_t> file, std::uint8_t* destination);
 // The image data of a file that passed the check, and its palette as stored.
 std::span<const std::uint8_t> pcx_image_data(std::span<const std::uint8_t> file);
 std::span<const std::uint8_t, pcx_palette_bytes> pcx_file_palette(
@@ -69,6 +79,10 @@ enum class ReadPcx : std::uint16_t {
 
 // Reads the file of the zero-ended name template (the current directory only).
 ReadPcx read_pcx(std::uint8_t mode, std::string_view file_name, PcxPixelArea destination);
+// The same of a file opened already (it is closed when the reader returns); nothing
+// stands for a file that could not be opened.
+ReadPcx read_pcx(std::uint8_t mode, std::optional<platform::FileHandle> file,
+                 PcxPixelArea destination);
 
 // The first 768 bytes of the reader buffer: the palette that modes 2 and 3 read.
 std::span<const std::uint8_t, pcx_palette_bytes> pcx_reader_palette();

@@ -33,6 +33,13 @@ constexpr std::size_t probe_bytes = 512;
 
 std::array<std::uint8_t, pcx_largest_file> file_scratch;
 
+// The outside file the loaded picture came from; nothing when it came by its name in
+// the PCX name buffer.
+struct PictureLoadState {
+  std::optional<std::uint32_t> outside_picture;
+};
+PictureLoadState picture_load_state;
+
 struct Message {
   int column;
   std::string_view text;
@@ -71,33 +78,37 @@ void back_to_editor() {
   buffer::redraw_strip();
 }
 
-// The file named in the PCX name buffer, whole; nothing when it cannot be opened, and
-// a problem when it is longer than any picture or cannot be read to its end.
+// The opened file, whole; not opened when it could not be, and a problem when it cannot
+// be read to its end or is longer than any picture (the one its header shows, when it
+// shows one, so that a larger picture is called what it is).
 struct ReadFile {
   bool opened;
   std::size_t size;
   PcxProblem problem;
 };
 
-ReadFile read_whole_file() {
-  const std::optional<platform::FileHandle> file =
-      platform::file_open(pcx_file_name(), platform::Access::read);
+ReadFile read_whole_file(std::optional<platform::FileHandle> file) {
   if (!file) return {false, 0, PcxProblem::none};
   const std::optional<std::uint32_t> size = platform::file_seek(*file, 0, platform::SeekFrom::end);
-  if (!size || *size > file_scratch.size()) {
+  if (!size) {
     platform::file_close(*file);
     return {true, 0, PcxProblem::damaged};
   }
+  const std::uint32_t wanted = std::min<std::uint32_t>(*size, file_scratch.size());
   platform::file_seek(*file, 0, platform::SeekFrom::start);
-  const std::optional<std::uint32_t> count = platform::file_read(*file, file_scratch.data(), *size);
+  const std::optional<std::uint32_t> count =
+      platform::file_read(*file, file_scratch.data(), wanted);
   platform::file_close(*file);
-  if (!count || *count != *size) return {true, 0, PcxProblem::damaged};
+  if (!count || *count != wanted) return {true, 0, PcxProblem::damaged};
+  if (*size > wanted) {
+    const PcxProblem header = check_pcx_header(std::span<const std::uint8_t>(file_scratch));
+    return {true, 0, header != PcxProblem::none ? header : PcxProblem::damaged};
+  }
   return {true, *size, PcxProblem::none};
 }
 
 void take_picture(std::span<const std::uint8_t> file) {
-  decode_pcx_image(pcx_image_data(file),
-                   PcxPixelArea(core::storage().picture.data(), pcx_pixel_count));
+  decode_pcx_pixels(file, core::storage().picture.data());
   std::array<std::uint8_t, pcx_palette_bytes> palette{};
   const auto stored = pcx_file_palette(file);
   std::transform(stored.begin(), stored.end(), palette.begin(),
@@ -108,10 +119,9 @@ void take_picture(std::span<const std::uint8_t> file) {
   remove_reserved_colors();
 }
 
-}  // namespace
-
-bool load_picture_file() {
-  const ReadFile read = read_whole_file();
+// The file checked whole before anything is replaced; the messages of F8.
+bool load_opened_picture_file(std::optional<platform::FileHandle> opened) {
+  const ReadFile read = read_whole_file(opened);
   if (!read.opened) {
     refuse(not_found);
     return false;
@@ -125,6 +135,34 @@ bool load_picture_file() {
   take_picture(file);
   show(loaded);
   return true;
+}
+
+}  // namespace
+
+bool load_picture_file() {
+  if (!load_opened_picture_file(platform::file_open(pcx_file_name(), platform::Access::read))) {
+    return false;
+  }
+  picture_load_state.outside_picture.reset();
+  return true;
+}
+
+void load_outside_picture(const platform::OutsideFile& outside) {
+  if (load_opened_picture_file(platform::file_open_outside(outside.number))) {
+    picture_load_state.outside_picture = outside.number;
+  }
+  back_to_editor();
+}
+
+std::optional<platform::FileHandle> open_loaded_picture() {
+  if (picture_load_state.outside_picture) {
+    return platform::file_open_outside(*picture_load_state.outside_picture);
+  }
+  return platform::file_open(pcx_file_name(), platform::Access::read);
+}
+
+void reset_picture_load_state() {
+  picture_load_state = PictureLoadState{};
 }
 
 void load_picture() {

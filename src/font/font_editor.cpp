@@ -4,7 +4,6 @@
 // shows it. Two buttons restore the ROM font and save the table to char.chr.
 #include "font/font_editor.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -75,15 +74,12 @@ void install_font_table() {
   platform::install_font(core::storage().font_table);
 }
 
-// The console acts on these codes instead of drawing them: 7 rings the bell, 8, 10 and
-// 13 move the cursor, which would put the rest of the row out of place. The empty
-// character 0 stands in for each of them.
-constexpr std::array<std::uint8_t, 4> console_controls = {7, 8, 10, 13};
+// print_char rings the bell for code 7 instead of drawing it; the empty character 0
+// stands in for it.
+constexpr std::uint8_t bell = 7;
 
 void print_row_character(std::uint8_t character) {
-  const bool control = std::find(console_controls.begin(), console_controls.end(), character) !=
-                       console_controls.end();
-  platform::print_char(control ? 0 : character);
+  platform::print_char(character == bell ? 0 : character);
 }
 
 void print_blanks(int row, int column, int count) {

@@ -2,8 +2,8 @@
 //
 // The font table goes over the first 2,048 bytes of the file and whatever a longer file
 // holds behind them stays. So that a failure half way never leaves a file that is part
-// old and part new, the new bytes and the old tail go to a temporary file of the current
-// directory first, which replaces char.chr only once it is complete on the disk.
+// old and part new, the new bytes and the old tail go to a temporary file first, which
+// replaces char.chr only once it is complete on the disk (core::save_file).
 #include "font/font_file.h"
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/file_save.h"
 #include "core/storage.h"
 #include "platform/platform.h"
 
@@ -27,9 +28,7 @@ constexpr std::uint32_t font_table_bytes = 2048;
 std::array<std::uint8_t, 4096> tail_scratch;
 
 bool write_all(platform::FileHandle file, const std::uint8_t* data, std::uint32_t count) {
-  const std::optional<std::uint32_t> written = platform::file_write(file, data, count);
-  // A short count means the disk is full.
-  return written && *written == count;
+  return core::write_all(file, {data, count});
 }
 
 // The bytes of the old file from offset 2,048 on, appended to the new one.
@@ -51,16 +50,6 @@ bool copy_tail(platform::FileHandle from, platform::FileHandle to) {
   return true;
 }
 
-// The font table and the old file's tail in the temporary file, committed to the disk.
-bool write_temporary_file(platform::FileHandle old_file) {
-  const std::optional<platform::FileHandle> file = platform::file_create(temporary_name);
-  if (!file) return false;
-  bool complete = write_all(*file, core::storage().font_table.data(), font_table_bytes) &&
-                  copy_tail(old_file, *file) && platform::file_commit(*file);
-  complete = platform::file_close(*file) && complete;
-  return complete;
-}
-
 bool fail_save() {
   platform::beep();
   return false;
@@ -69,26 +58,16 @@ bool fail_save() {
 }  // namespace
 
 bool save_font_file() {
-  // A missing file is made first, as an empty one, so that it is there to be opened.
-  bool created = false;
-  if (const std::optional<platform::FileHandle> made = platform::file_create_new(font_file_name)) {
-    platform::file_close(*made);
-    created = true;
-  }
-  // Opening for writing is what a read-only file refuses; reading takes the tail.
+  // A file that is there lends its tail; a read-only one is refused by the save itself.
   const std::optional<platform::FileHandle> old_file =
-      platform::file_open(font_file_name, platform::Access::read_write);
-  bool saved = false;
-  if (old_file) {
-    saved = write_temporary_file(*old_file);
-    platform::file_close(*old_file);
-    saved = saved && platform::file_rename(temporary_name, font_file_name);
-    if (!saved) platform::file_delete(temporary_name);
-  }
-  if (saved) return true;
-  // A file made only for this save goes again.
-  if (created) platform::file_delete(font_file_name);
-  return fail_save();
+      platform::file_open(font_file_name, platform::Access::read);
+  const bool saved =
+      core::save_file(font_file_name, temporary_name, [&](platform::FileHandle file) {
+        return write_all(file, core::storage().font_table.data(), font_table_bytes) &&
+               (!old_file || copy_tail(*old_file, file));
+      });
+  if (old_file) platform::file_close(*old_file);
+  return saved || fail_save();
 }
 
 }  // namespace font

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_save.h"
 #include "files/object_file.h"
 #include "history/snapshot.h"
 #include "history/undo.h"
@@ -62,13 +63,16 @@ void report_found_copy() {
 namespace {
 
 // A SAVE leaves the objects in a file of their own: the copy goes, unless that file is
-// the recovery file itself. A LOAD of the recovery file finds the copy there.
+// the recovery file itself. A LOAD of the recovery file finds the copy there; a file of
+// that name from outside the current directory is not the copy.
 void note_file_event() {
   const files::ObjectFileEvent& event = files::last_object_file_event();
   if (event.number == recovery_state.seen_event) return;
   recovery_state.seen_event = event.number;
   recovery_state.matched = event.image;
-  if (event.name == recovery_file_name) {
+  const bool the_copy = event.place == files::ObjectFileEvent::Place::current_directory &&
+                        event.name == recovery_file_name;
+  if (the_copy) {
     recovery_state.written = event.image;
   } else if (event.kind == files::ObjectFileEvent::Kind::saved) {
     platform::file_delete(recovery_file_name);
@@ -102,7 +106,7 @@ bool write_copy() {
   const Image& image = recovery_state.current;
   const bool written =
       files::object_file_valid(image) &&
-      files::write_file_atomically(recovery_file_name, recovery_temporary_name, image);
+      core::write_file_atomically(recovery_file_name, recovery_temporary_name, image);
   if (written) {
     recovery_state.written = image;
     recovery_state.pending = false;

@@ -21,16 +21,12 @@ struct UndoState {
 };
 UndoState undo_state;
 
-// Messages stand for two pauses, centred in the message box.
-constexpr int message_pauses = 2;
+// Messages stand centred in the message box.
 constexpr int short_message_column = 25;
 constexpr int long_message_column = 20;
 
 void tell(int column, std::string_view text) {
   core::show_message(column, text);
-  core::pause_times(message_pauses);
-  core::clear_bottom_band();
-  buffer::redraw_strip();
 }
 
 // The modes end as their own ways out end them; the state they leave is not recorded.
@@ -102,12 +98,17 @@ bool history_started() {
   return undo_state.steps.started();
 }
 
-void undo_command() {
+void undo_step() {
   step(Direction::back);
 }
 
-void redo_command() {
+void redo_step() {
   step(Direction::forward);
+}
+
+void end_step_message() {
+  core::clear_bottom_band();
+  buffer::redraw_strip();
 }
 
 void reset_undo_state() {

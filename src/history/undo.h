@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "history/snapshot.h"
+#include "platform/timer.h"
 
 namespace history {
 
@@ -26,11 +27,15 @@ bool history_started();
 const Snapshot& committed_state();
 std::uint64_t committed_generation();
 
-// The commands: they end repair mode, GET COLOR mode and replacement mode first, as Esc,
-// a right press and a colour choice would, put the state one step back (forward) on the
-// screen and tell so in the message box.
-void undo_command();
-void redo_command();
+// The steps of the commands: they end repair mode, GET COLOR mode and replacement mode
+// first, as Esc, a right press and a colour choice would, put the state one step back
+// (forward) on the screen and tell so in the message box ("UNDO", "REDO", "NOTHING TO
+// UNDO", "NOTHING TO REDO"). The message stays until end_step_message, which the caller
+// runs once the message has stood for step_message_microseconds after the last step.
+void undo_step();
+void redo_step();
+void end_step_message();
+constexpr std::uint32_t step_message_microseconds = 2 * platform::pause_microseconds;
 
 void reset_undo_state();
 

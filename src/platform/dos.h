@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +23,11 @@ std::optional<FileHandle> file_open(std::string_view name, Access access);
 // Opens a file of the program's own data directory for reading, as a program finds
 // files beside its executable. Fails when no data directory is set (see machine.h).
 std::optional<FileHandle> file_open_program_data(std::string_view name);
+// For the program's own lines on the terminal: the host's full path of an open file, and
+// the folders where a file of the program is looked for, the current directory first and
+// then those of file_open_program_data, each once.
+std::string file_place(FileHandle file);
+std::vector<std::string> program_file_places();
 std::optional<FileHandle> file_create(std::string_view name);
 std::optional<FileHandle> file_create_new(std::string_view name);
 // The count actually transferred; nothing on failure.
@@ -36,6 +42,20 @@ bool file_close(FileHandle file);
 // DOS functions 56h and 41h. A rename replaces an existing file of the new name.
 bool file_rename(std::string_view old_name, std::string_view new_name);
 bool file_delete(std::string_view name);
+
+// A new file that is to take the place of the file of the name, or to become it when
+// there is none: made fresh and exclusively, never through a link, under the temporary
+// name in the folder where that file lies (beside a link's final target), or under the
+// same name with the last character 1..9 when it is taken. Fails when the file of the
+// name is read-only or no regular file, and when no name is free.
+std::optional<FileHandle> file_create_replacement(std::string_view name,
+                                                  std::string_view temporary_name);
+// Closes a file made by file_create_replacement and renames it over the file it was made
+// for, which keeps its mode; a link stays and names the new file. When that fails, or
+// the file has become read-only, the new file is removed and the old one stays.
+bool file_close_replacing(FileHandle file);
+// Closes a file made by file_create_replacement and removes it.
+void file_close_abandoning(FileHandle file);
 
 // Directory search over the current directory, case-insensitive as DOS. The name of
 // the entry found stands in the transfer area as an upper-case 8.3 name.
@@ -56,6 +76,11 @@ constexpr std::uint8_t vector_break = 0x23;
 constexpr std::uint8_t vector_critical_error = 0x24;
 InterruptHandler get_vector(std::uint8_t number);
 void set_vector(std::uint8_t number, InterruptHandler handler);
+
+// INT 2Fh function 168Eh, sub-function 0: the title of the window the program runs in,
+// as Windows shows it for a DOS program in a window; an empty title gives the window
+// its own title back.
+void set_application_title(std::string_view title);
 
 // Function 40h on handle 2, the standard error device: here the terminal the program was
 // started from, not the screen.

@@ -6,6 +6,10 @@
 // regard to case, as DOS would find it: "pal.pal" opens PAL.PAL. Streams are
 // unbuffered, so each read or write is one transfer and a short write shows as a
 // short count at once.
+//
+// A link in the directory stands for the file it names. A file made to replace another
+// (file_create_replacement) lies beside that file and takes its place as
+// file_replacement.h describes.
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +21,8 @@
 
 #include "platform/dos.h"
 #include "platform/dos_names.h"
+#include "platform/file_replacement.h"
+#include "platform/file_table.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -63,13 +69,22 @@ FileHandle free_handle() {
   return handle;
 }
 
-std::optional<FileHandle> open_stream(const fs::path& path, const char* mode, Access access) {
-  std::FILE* stream = std::fopen(path.c_str(), mode);
-  if (!stream) return std::nullopt;
+FileHandle add_stream(std::FILE* stream, const fs::path& path, Access access) {
   std::setvbuf(stream, nullptr, _IONBF, 0);
   const FileHandle handle = free_handle();
-  dos().files[handle] = OpenFile{stream, path.string(), access, OpenFile::Transfer::none};
+  dos().files[handle] =
+      OpenFile{stream, path.string(), access, std::nullopt, OpenFile::Transfer::none};
   return handle;
+}
+
+// The temporary name as given first, then with its last character 1..9.
+TemporaryNames numbered(std::string name) {
+  return [name](int attempt) {
+    if (attempt > 9) return std::string();
+    std::string numbered_name = name;
+    if (attempt > 0) numbered_name.back() = static_cast<char>('0' + attempt);
+    return numbered_name;
+  };
 }
 
 OpenFile* open_file(FileHandle handle) {
@@ -115,6 +130,12 @@ std::vector<std::string> short_names_in(const fs::path& directory) {
 
 }  // namespace
 
+std::optional<FileHandle> open_stream(const fs::path& path, const char* mode, Access access) {
+  std::FILE* stream = std::fopen(path.c_str(), mode);
+  if (!stream) return std::nullopt;
+  return add_stream(stream, path, access);
+}
+
 // Function 3Dh. Opening for writing does not truncate.
 std::optional<FileHandle> file_open(std::string_view name, Access access) {
   const std::optional<fs::path> path = existing_file(name);
@@ -130,6 +151,27 @@ std::optional<FileHandle> file_open_program_data(std::string_view name) {
     if (path && is_regular(*path)) return open_stream(*path, "rb", Access::read);
   }
   return std::nullopt;
+}
+
+std::string file_place(FileHandle handle) {
+  const OpenFile* file = open_file(handle);
+  if (!file) return {};
+  std::error_code error;
+  const fs::path full = fs::absolute(file->path, error);
+  return (error ? fs::path(file->path) : full).lexically_normal().string();
+}
+
+std::vector<std::string> program_file_places() {
+  std::vector<std::string> places;
+  std::error_code error;
+  const fs::path current = fs::current_path(error);
+  if (!error) places.push_back(current.lexically_normal().string());
+  for (const fs::path& directory : dos().program_data_directories) {
+    const fs::path full = fs::absolute(directory, error);
+    const std::string place = (error ? directory : full).lexically_normal().string();
+    if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+  }
+  return places;
 }
 
 // Function 3Ch: an existing file of the name, in whatever case, is truncated.
@@ -149,6 +191,46 @@ std::optional<FileHandle> file_create_new(std::string_view name) {
   const std::optional<std::string> folded = fold_name(name);
   if (!folded || find_entry(".", *folded)) return std::nullopt;
   return open_stream(fs::path(*folded), "wb+x", Access::read_write);
+}
+
+std::optional<FileHandle> file_create_replacement(std::string_view name,
+                                                  std::string_view temporary_name) {
+  const std::optional<std::string> folded = fold_name(name);
+  const std::optional<std::string> temporary = fold_name(temporary_name);
+  if (!folded || !temporary) return std::nullopt;
+  const fs::path path = find_entry(".", *folded).value_or(fs::path(*folded));
+  ReplacementResult result;
+  const std::optional<Replacement> replacement =
+      create_replacement(path, numbered(*temporary), result);
+  if (!replacement) return std::nullopt;
+  std::FILE* stream = ::fdopen(replacement->descriptor, "w+b");
+  if (!stream) {
+    ::close(replacement->descriptor);
+    abandon_replacement(*replacement);
+    return std::nullopt;
+  }
+  const FileHandle handle = add_stream(stream, replacement->temporary, Access::read_write);
+  dos().files[handle].replaces = replacement->target;
+  return handle;
+}
+
+bool file_close_replacing(FileHandle handle) {
+  OpenFile* file = open_file(handle);
+  if (!file || !file->replaces) return false;
+  const Replacement replacement{*file->replaces, file->path, -1};
+  if (!file_close(handle)) {
+    abandon_replacement(replacement);
+    return false;
+  }
+  return static_cast<bool>(put_replacement_in_place(replacement));
+}
+
+void file_close_abandoning(FileHandle handle) {
+  OpenFile* file = open_file(handle);
+  if (!file || !file->replaces) return;
+  const Replacement replacement{*file->replaces, file->path, -1};
+  file_close(handle);
+  abandon_replacement(replacement);
 }
 
 // Function 3Fh.

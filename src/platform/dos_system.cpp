@@ -1,8 +1,11 @@
-// DOS system services and the processor's flags register: drive, disk, vectors, exit.
+// DOS system services and the processor's flags register: drive, disk, vectors, the
+// window title, exit.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/dos.h"
+#include "platform/host.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -28,6 +31,12 @@ InterruptHandler get_vector(std::uint8_t number) {
 // Function 25h.
 void set_vector(std::uint8_t number, InterruptHandler handler) {
   machine().dos.vectors[number] = handler;
+}
+
+// INT 2Fh function 168Eh, sub-function 0.
+void set_application_title(std::string_view title) {
+  machine().dos.application_title = std::string(title);
+  host().application_title_changed();
 }
 
 void write_standard_error(std::string_view text) {

@@ -34,6 +34,8 @@ class Host {
   virtual void video_mode_changed(std::uint8_t mode) = 0;
   // mouse_move_to placed the pointer at pixel column x, row y.
   virtual void pointer_warped(int x, int y) = 0;
+  // set_application_title was called; the title stands in the machine's DOS state.
+  virtual void application_title_changed() {}
   // The time that has passed since the host started, as the timer chip counts it.
   virtual std::uint64_t elapsed_microseconds() const { return 0; }
 };

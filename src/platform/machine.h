@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,8 @@ struct OpenFile {
   std::FILE* stream = nullptr;
   std::string path;
   Access access = Access::read;
+  // For a file made by file_create_replacement: the file it is to replace.
+  std::optional<std::filesystem::path> replaces;
   // The C stream needs a seek between reading and writing; this says which came last.
   enum class Transfer { none, reading, writing };
   Transfer last_transfer = Transfer::none;
@@ -85,6 +89,15 @@ struct DosState {
   // commands set it from the executable's place, tests leave it empty.
   std::vector<std::filesystem::path> program_data_directories;
   std::array<InterruptHandler, 256> vectors{};
+  // The title the program gave its window (INT 2Fh function 168Eh); empty for none.
+  std::string application_title;
+};
+
+// The files handed in from outside (outside_files.h): number n is paths[n - 1].
+struct OutsideFiles {
+  std::vector<std::filesystem::path> paths;
+  std::optional<std::uint32_t> start_file;
+  std::deque<std::uint32_t> dropped;
 };
 
 struct Cpu {
@@ -103,6 +116,7 @@ struct Machine {
   MouseDriver mouse;
   KeyboardBuffer keyboard;
   DosState dos;
+  OutsideFiles outside_files;
   Cpu cpu;
   Timer timer;
   std::uint64_t beeps = 0;  // counted for tests even without a sound device

@@ -4,5 +4,6 @@
 #include "platform/dos.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/outside_files.h"
 #include "platform/timer.h"
 #include "platform/video.h"

@@ -1,9 +1,10 @@
 // BIOS and DOS text output.
 //
 // In mode 13h every character is painted into video memory as a whole 8 x 8 cell of
-// the installed font: set bits in the foreground colour, clear bits in colour 0. The
-// teletype rules move the cursor: after column 39 it wraps to the next row, and a line
-// feed on row 24 scrolls the whole screen up by one text row. In text mode the
+// the installed font: set bits in the foreground colour, clear bits in colour 0. After
+// column 39 the cursor wraps to the next row, and past the last cell of row 24 the whole
+// screen scrolls up by one text row. DOS output draws every character but the bell; the
+// BIOS teletype also acts on backspace, line feed and carriage return. In text mode the
 // characters go to the process's standard output, which is how the terminal shows the
 // DOS text screen.
 #include <algorithm>
@@ -138,7 +139,18 @@ void line_feed() {
   }
 }
 
-// INT 10h function 0Eh in mode 13h.
+// The character's cell at the cursor, which then moves on to the next cell.
+void paint_and_advance(std::uint8_t character, std::uint8_t colour) {
+  Vga& card = vga();
+  paint_cell(card.cursor_row, card.cursor_column, character, colour);
+  if (++card.cursor_column >= text_columns) {
+    card.cursor_column = 0;
+    line_feed();
+  }
+}
+
+// INT 10h function 0Eh in mode 13h: the BIOS teletype moves the cursor for the control
+// characters.
 void teletype_in_graphics(std::uint8_t character, std::uint8_t colour) {
   Vga& card = vga();
   switch (character) {
@@ -155,20 +167,19 @@ void teletype_in_graphics(std::uint8_t character, std::uint8_t colour) {
       if (card.cursor_column > 0) --card.cursor_column;
       return;
     default:
-      paint_cell(card.cursor_row, card.cursor_column, character, colour);
-      if (++card.cursor_column >= text_columns) {
-        card.cursor_column = 0;
-        line_feed();
-      }
+      paint_and_advance(character, colour);
   }
 }
 
-// What DOS does with one character of console output.
+// What DOS does with one character of console output. In graphics mode every character
+// is drawn, backspace, line feed and carriage return too; only the bell is not.
 void console_output(std::uint8_t character) {
-  if (graphics_mode()) {
-    teletype_in_graphics(character, console_colour);
-  } else {
+  if (!graphics_mode()) {
     write_to_terminal(character);
+  } else if (character == bell) {
+    beep();
+  } else {
+    paint_and_advance(character, console_colour);
   }
 }
 

@@ -110,7 +110,7 @@ void toggle_picture_palette() {
     platform::set_palette_block(0, 256, core::storage().palette.data());
     state.picture_palette = 1;
   } else {
-    files::read_pcx(4, files::pcx_file_name(),
+    files::read_pcx(4, files::open_loaded_picture(),
                     files::PcxPixelArea(core::storage().picture.data(), files::pcx_pixel_count));
     state.picture_palette = 0;
   }
@@ -195,6 +195,9 @@ struct KeyRow {
   void (*command)();
 };
 
+void undo_command();
+void redo_command();
+
 // clang-format off
 const std::array<KeyRow, 30> key_table = {{
     {scan_key(scan::j),              picture_loaded,  files::show_picture_view},
@@ -224,23 +227,60 @@ const std::array<KeyRow, 30> key_table = {{
     {scan_key(scan::keypad_plus),    objects_present, buffer::next_object},
     {scan_key(scan::keypad_minus),   always,          buffer::previous_object},
     {scan_key(scan::escape),         repair_on,       buffer::cancel_repair},
-    {ctrl_letter_key(scan::z, 'Z'),  shift_up,        history::undo_command},
-    {ctrl_letter_key(scan::z, 'Z'),  shift_held,      history::redo_command},
-    {ctrl_letter_key(scan::y, 'Y'),  always,          history::redo_command},
+    {ctrl_letter_key(scan::z, 'Z'),  shift_up,        undo_command},
+    {ctrl_letter_key(scan::z, 'Z'),  shift_held,      redo_command},
+    {ctrl_letter_key(scan::y, 'Y'),  always,          redo_command},
 }};
 // clang-format on
+
+// The first row whose key and condition hold, or none.
+const KeyRow* row_taking(platform::Keystroke keystroke) {
+  for (const KeyRow& row : key_table) {
+    if (matches(row.key, keystroke) && row.condition()) return &row;
+  }
+  return nullptr;
+}
+
+using Step = void (*)();
+
+// Waits while the message of a step stands; returns the step that a press of undo or
+// redo asks for meanwhile, or none once the message has stood its time. Other keys
+// pressed meanwhile are dropped, as the editor screen drops them.
+Step step_pressed_during_message() {
+  constexpr std::uint32_t slice = platform::pause_microseconds / 8;
+  for (std::uint32_t waited = 0; waited < history::step_message_microseconds; waited += slice) {
+    platform::wait_microseconds(slice);
+    while (platform::key_waiting()) {
+      const KeyRow* row = row_taking(platform::read_key());
+      if (row == nullptr) continue;
+      if (row->command == undo_command) return history::undo_step;
+      if (row->command == redo_command) return history::redo_step;
+    }
+  }
+  return nullptr;
+}
+
+// Undo and redo are our own commands, and unlike the original's they count every press,
+// the repeats of a held key too: a press while the message of a step stands takes the
+// next step at once, and its message replaces the last.
+void run_steps(Step first) {
+  for (Step next = first; next != nullptr; next = step_pressed_during_message()) next();
+  history::end_step_message();
+}
+
+void undo_command() {
+  run_steps(history::undo_step);
+}
+
+void redo_command() {
+  run_steps(history::redo_step);
+}
 
 }  // namespace
 
 void key_dispatch() {
   if (!platform::peek_key()) return;
-  const platform::Keystroke keystroke = platform::read_key();
-  for (const KeyRow& row : key_table) {
-    if (matches(row.key, keystroke) && row.condition()) {
-      row.command();
-      return;
-    }
-  }
+  if (const KeyRow* row = row_taking(platform::read_key())) row->command();
 }
 
 }  // namespace program

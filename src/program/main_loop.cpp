@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "anim/animation_player.h"
 #include "buffer/repair.h"
@@ -17,6 +19,7 @@
 #include "files/object_file.h"
 #include "files/pcx_export.h"
 #include "files/pcx_reader.h"
+#include "files/picture_load.h"
 #include "files/picture_view.h"
 #include "files/take_screen.h"
 #include "font/font_editor.h"
@@ -29,6 +32,7 @@
 #include "pictures/exit_picture.h"
 #include "pictures/title_picture.h"
 #include "platform/platform.h"
+#include "program/file_opening.h"
 #include "program/key_table.h"
 #include "program/menu_pass.h"
 #include "program/safety_nets.h"
@@ -76,20 +80,52 @@ std::optional<platform::FileHandle> open_exit_picture() {
   return file;
 }
 
-// dorn.pcp must be there and begin with the mark of the exit picture.
+// The places where the exit picture was looked for, as a list in words.
+std::string listed(const std::vector<std::string>& places) {
+  std::string list;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    if (i > 0) list += i + 1 == places.size() ? " and " : ", ";
+    list += places[i];
+  }
+  return list;
+}
+
+// What is wrong with the exit picture that was found, or nothing.
+std::optional<std::string> refusal_of(std::optional<std::uint32_t> count) {
+  if (!count) return "it cannot be read";
+  if (*count == 0) return "it is empty";
+  if (*count < 2) return "it is too short";
+  if (program_state.mark_word != pictures::exit_picture_mark) {
+    return "it does not begin with the mark of the exit picture";
+  }
+  return std::nullopt;
+}
+
+// dorn.pcp must be there and begin with the mark of the exit picture. When it is not,
+// a line on the terminal after the message tells where it was looked for, or which file
+// was refused and why.
 void check_installation() {
   std::optional<platform::FileHandle> file = open_exit_picture();
-  bool complete = false;
-  if (file) {
+  std::optional<std::string> problem;
+  if (!file) {
+    problem = "dorn.pcp, the exit picture, is in none of the places looked in: " +
+              listed(platform::program_file_places());
+  } else {
     std::uint8_t mark[2] = {0, 0};
     const std::optional<std::uint32_t> count = platform::file_read(*file, mark, 2);
+    const std::string place = platform::file_place(*file);
     platform::file_close(*file);
     program_state.mark_word = static_cast<std::uint16_t>(mark[0] | (mark[1] << 8));
-    complete = count && *count == 2 && program_state.mark_word == pictures::exit_picture_mark;
+    if (const std::optional<std::string> refusal = refusal_of(count)) {
+      problem = place + " was refused as the exit picture: " + *refusal;
+    }
   }
-  if (!complete) {
+  if (problem) {
     platform::set_cursor(0, 0);
-    fail_start_up("Program is not complete.");
+    platform::print_string(core::cp437("Program is not complete.") + "$");
+    platform::end_terminal_line();
+    platform::write_standard_error("vgasprite: " + *problem + "\n");
+    platform::exit_program(status_failed_check);
   }
 }
 
@@ -206,6 +242,7 @@ int run_program() {
     reset_program();
     history::report_found_copy();
     start_up();
+    open_start_file();
     start_safety_nets();
     main_loop();
   } catch (const platform::ProgramExit& exit) {
@@ -220,6 +257,8 @@ void main_loop() {
 
 void main_loop_pass() {
   step_highlight_color();
+  const std::uint32_t at_rest = platform::clock_ticks();
+  open_dropped_file();
   editor::right_button_pass();
   program::menu_pass();
   if (core::state().size_request.pending) editor::apply_size_request();
@@ -230,6 +269,8 @@ void main_loop_pass() {
     platform::flush_keys();
   }
   at_command_boundary();
+  name_open_file();
+  let_go_of_dropped_files(at_rest);
 }
 
 // Nothing is saved but the recovery file on the way out (safety_nets.h). The exit picture
@@ -259,6 +300,8 @@ void reset_program() {
   font::reset_font_editor_state();
   help::reset_help_viewer_state();
   files::reset_object_file_state();
+  files::reset_picture_load_state();
+  reset_file_opening_state();
   history::reset_undo_state();
   history::reset_recovery_state();
   reset_safety_nets_state();

@@ -138,11 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "convert small.png out.pcp", "small.png", "must be 320 x 200"},
         BadCase{"HugePng", [](const ToolDirectory& d) { d.write("huge.png", huge_png()); },
                 "import huge.png out.Z4 --size 16x16", "huge.png", "too large a picture"},
-        BadCase{"SixteenBitPng",
-                [](const ToolDirectory& d) {
-                  d.write("deep.png", grey_png(16, 16, PNG_FORMAT_LINEAR_RGB, 2));
-                },
-                "import deep.png out.Z4 --size 16x16", "deep.png", "16 bits"},
         BadCase{"TooManyColoursWithoutAPalette",
                 [](const ToolDirectory& d) { d.write("many.png", many_colours_png()); },
                 "import many.png out.Z4 --size 16x16", "many.png", "more than 254 colours"},
@@ -262,6 +257,111 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const ToolDirectory& d) { d.write("many.Z4", z4_of(std::vector<int>(70, 1))); },
                 "export many.Z4 kept.png --columns 1 --scale 16", "kept.png",
                 "would be higher than 16384 pixels"},
+        BadCase{"SheetWithoutObjects",
+                [](const ToolDirectory& d) {
+                  d.write("blank.png", indexed_png_of(32, 16, {{0, 0, 0}, {9, 9, 9}},
+                                                      std::vector<std::uint8_t>(512, 0)));
+                },
+                "import blank.png out.Z4 --size 16x16", "blank.png",
+                "holds no objects: every cell is all colour 0 (--keep-empty keeps them)"},
+        BadCase{"TrueColourPictureOfTooManyColours",
+                [](const ToolDirectory& d) {
+                  std::vector<std::uint8_t> samples;
+                  for (int i = 0; i < 64000; ++i) {
+                    samples.insert(samples.end(), {static_cast<std::uint8_t>(i % 300 / 2),
+                                                   static_cast<std::uint8_t>(i % 300 % 2), 0});
+                  }
+                  d.write("rgb.png", png_of(320, 200, PNG_FORMAT_RGB, samples.data()));
+                },
+                "convert rgb.png out.pcx", "rgb.png",
+                "a true-colour picture of 300 colours; a palette holds at most 256"},
+        // Palettes, each read by its content.
+        BadCase{"JascCountNotANumber",
+                [](const ToolDirectory& d) {
+                  d.write("j.pal", std::string("JASC-PAL\n0100\nmany\n1 2 3\n"));
+                },
+                "convert j.pal out.gpl", "j.pal", "line 3: the number of colours is not 1..256"},
+        BadCase{"JascFewerColoursThanItsCount",
+                [](const ToolDirectory& d) {
+                  d.write("j.pal", std::string("JASC-PAL\n0100\n3\n1 2 3\n"));
+                },
+                "convert j.pal out.hex", "j.pal", "holds fewer colours than its header says"},
+        BadCase{"JascOtherVersion",
+                [](const ToolDirectory& d) {
+                  d.write("j.pal", std::string("JASC-PAL\n0200\n1\n1 2 3\n"));
+                },
+                "convert j.pal out.hex", "j.pal", "line 2: not version 0100 of JASC-PAL"},
+        BadCase{"GimpBadLine",
+                [](const ToolDirectory& d) {
+                  d.write("g.gpl", std::string("GIMP Palette\r\nName: A B\r\n1 2\r\n"));
+                },
+                "convert g.gpl out.pal", "g.gpl", "line 3: not three values 0..255"},
+        BadCase{"GimpValueAbove255",
+                [](const ToolDirectory& d) {
+                  d.write("g.gpl", std::string("GIMP Palette\n1 2 256\n"));
+                },
+                "convert g.gpl out.pal", "g.gpl", "line 2: not three values 0..255"},
+        BadCase{"GimpWithoutItsHeader",
+                [](const ToolDirectory& d) { d.write("g.gpl", std::string("1 2 3\n")); },
+                "convert g.gpl out.pal", "g.gpl", "not a GIMP palette"},
+        BadCase{"GimpOf257Colours",
+                [](const ToolDirectory& d) {
+                  std::string text = "GIMP Palette\n";
+                  for (int k = 0; k < 257; ++k) text += "1 2 3\n";
+                  d.write("g.gpl", text);
+                },
+                "convert g.gpl out.pal", "g.gpl", "line 258: more than 256 colours"},
+        BadCase{"HexBadLine",
+                [](const ToolDirectory& d) { d.write("h.hex", std::string("#ff0000\n#ff00\n")); },
+                "convert h.hex out.pal", "h.hex", "line 2: not a colour RRGGBB or RRGGBBAA"},
+        BadCase{"HexEmpty", [](const ToolDirectory& d) { d.write("h.hex", std::string("\n\n")); },
+                "convert h.hex out.pal", "h.hex", "holds no colours"},
+        BadCase{
+            "RiffNotAPalette",
+            [](const ToolDirectory& d) { d.write("w.pal", std::string("RIFF\x04\0\0\0WAVE", 12)); },
+            "convert w.pal out.hex", "w.pal", "a RIFF file that is not a palette"},
+        BadCase{"RiffChunkPastTheEnd",
+                [](const ToolDirectory& d) {
+                  d.write("r.pal", std::string("RIFF\x14\0\0\0PAL data\x40\0\0\0\0\x03\x01\0", 24));
+                },
+                "convert r.pal out.hex", "r.pal",
+                "damaged RIFF palette: a chunk runs past its end"},
+        BadCase{"RiffMoreEntriesThanItsChunk",
+                [](const ToolDirectory& d) {
+                  d.write("r.pal",
+                          std::string("RIFF\x18\0\0\0PAL data\x08\0\0\0\0\x03\x02\0\1\2\3\0", 28));
+                },
+                "convert r.pal out.hex", "r.pal",
+                "damaged RIFF palette: 2 entries in a data chunk of 8 bytes"},
+        BadCase{"RiffWithoutData",
+                [](const ToolDirectory& d) {
+                  d.write("r.pal", std::string("RIFF\x10\0\0\0PAL INFO\x02\0\0\0ab", 22));
+                },
+                "convert r.pal out.hex", "r.pal", "a RIFF palette without its data chunk"},
+        BadCase{"RiffOf300Colours",
+                [](const ToolDirectory& d) {
+                  std::string file("RIFF\0\0\0\0PAL data\0\0\0\0\0\x03\x2c\x01", 24);
+                  file += std::string(1200, '\1');
+                  file[4] = static_cast<char>((16 + 1200) & 0xFF);
+                  file[5] = static_cast<char>((16 + 1200) >> 8);
+                  file[16] = static_cast<char>((4 + 1200) & 0xFF);
+                  file[17] = static_cast<char>((4 + 1200) >> 8);
+                  d.write("r.pal", file);
+                },
+                "convert r.pal out.hex", "r.pal", "holds 300 colours; at most 256 are read"},
+        BadCase{"EmptyRawPalette", [](const ToolDirectory& d) { d.write("e.pal", Bytes{}); },
+                "convert e.pal out.hex", "e.pal", "an empty palette file"},
+        BadCase{"NotAPaletteAtAll",
+                [](const ToolDirectory& d) {
+                  d.write("s.png", grey_png(16, 16, PNG_FORMAT_RGB, 1));
+                  d.write("notes.txt", std::string("a palette, I promise\n"));
+                },
+                "import s.png out.Z4 --size 16x16 --palette notes.txt", "notes.txt",
+                "not a palette (JASC-PAL, GIMP, hex, RIFF, a swatch PNG or 768 bytes of R, G, B)"},
+        BadCase{
+            "SwatchNotSquare",
+            [](const ToolDirectory& d) { d.write("s.png", grey_png(32, 16, PNG_FORMAT_RGB, 1)); },
+            "convert s.png out.pal", "s.png", "not a palette swatch"},
         BadCase{"InputAsOutput",
                 [](const ToolDirectory& d) { d.write("a.pal", pattern_palette()); },
                 "convert a.pal ./a.pal --jasc", "./a.pal", "is an input"}),
@@ -323,7 +423,21 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NotOneOfTheSizes", "import s.png o.Z4 --size 20x20",
                   "--size takes one of the nine sizes WxH, 16x16 to 32x32"},
         UsageCase{"UnknownConversion", "convert t.Z4 o.bmp", "cannot convert a .z4 file to .bmp"},
-        UsageCase{"InfoOfNothing", "info", "no files given"}),
+        UsageCase{"InfoOfNothing", "info", "no files given"},
+        UsageCase{"ImportToAnotherOutput", "import s.png T.png --size 16x16",
+                  "the output is a .Z4 file"},
+        UsageCase{"EmptyRange", "export t.Z4 o.gif --from 2 --to 1",
+                  "--from 2 --to 1: the range is empty"},
+        UsageCase{"JascToAnotherOutput", "convert a.hex b.gpl --jasc",
+                  "--jasc is for a .pal output"},
+        UsageCase{"RiffToAnotherOutput", "convert a.gpl b.hex --riff",
+                  "--riff is for a .pal output"},
+        UsageCase{"JascAndRiff", "convert a.hex b.pal --jasc --riff",
+                  "--jasc and --riff: one format or the other"},
+        UsageCase{"Raw6AndRaw8", "info a.pal --raw6 --raw8",
+                  "--raw6 and --raw8: one depth or the other"},
+        UsageCase{"RawDepthForAPicture", "convert a.pcx b.png --raw8",
+                  "--raw6 and --raw8 are for a palette input"}),
     testing_support::case_name<UsageCase>);
 
 TEST(Subcommands, HelpOfEachGoesToStandardOutput) {
@@ -339,5 +453,67 @@ TEST(Subcommands, HelpOfEachGoesToStandardOutput) {
   EXPECT_TRUE(editor.out.starts_with("Usage: vgasprite [--scale N]"));
   EXPECT_NE(editor.out.find("vgasprite info FILE..."), std::string::npos);
 }
+
+}  // namespace
+
+namespace {
+
+using namespace cli_testing;
+using testing_support::PrintTo;
+
+// A command of several outputs writes all of them or none: a target that cannot take
+// its file is found before the first one is renamed into place.
+struct SeveralOutputs {
+  std::string name;
+  std::string words;
+  std::string blocked;  // a directory where an output would go
+  std::vector<std::string> others;
+};
+
+class AllOrNone : public ::testing::TestWithParam<SeveralOutputs> {};
+
+TEST_P(AllOrNone, ADirectoryInThePlaceOfOneOutputLeavesNoneWritten) {
+  ToolDirectory dir;
+  dir.write("good.Z4", z4_of({1, 1, 1}));
+  std::filesystem::create_directory(dir.path(GetParam().blocked));
+  dir.write("each-002.png", std::string("an older file"));
+  const ToolRun run = dir.run(GetParam().words);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "vgasprite: " + GetParam().blocked + ": is not a regular file; not overwritten\n");
+  for (const std::string& other : GetParam().others) EXPECT_FALSE(dir.exists(other)) << other;
+  EXPECT_EQ(dir.text("each-002.png"), "an older file");
+  for (const std::string& name : dir.names()) EXPECT_FALSE(name.starts_with(".")) << name;
+}
+
+// --data into a folder that may not be written: the sheet is not written either. Run as
+// an unprivileged user, since the superuser may write anywhere.
+TEST(AllOrNone, DataToAFolderThatCannotBeWrittenLeavesNoSheet) {
+  ToolDirectory dir;
+  dir.write("good.Z4", z4_of({1, 1}));
+  std::filesystem::create_directory(dir.path("ro"));
+  std::filesystem::permissions(dir.path("ro"), std::filesystem::perms::owner_read |
+                                                   std::filesystem::perms::owner_exec |
+                                                   std::filesystem::perms::others_read |
+                                                   std::filesystem::perms::others_exec);
+  std::filesystem::permissions(dir.path(""), std::filesystem::perms::all);
+  const std::string as_user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  if (!as_user.empty() && std::system((as_user + "test -x '" VGASPRITE_BINARY "'").c_str()) != 0) {
+    GTEST_SKIP() << "the unprivileged user cannot reach the program where it was built";
+  }
+  const ToolRun run = dir.run_through(as_user, "export good.Z4 s.png --data ro/s.json");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "vgasprite: ro/s.json: cannot write: Permission denied\n");
+  EXPECT_FALSE(dir.exists("s.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, AllOrNone,
+    ::testing::Values(
+        SeveralOutputs{
+            "EachPicture", "export good.Z4 each.png --each", "each-001.png", {"each-000.png"}},
+        SeveralOutputs{"SheetAndData", "export good.Z4 s.png --data s.json", "s.json", {"s.png"}}),
+    testing_support::case_name<SeveralOutputs>);
 
 }  // namespace

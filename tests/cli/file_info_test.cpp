@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                    const std::string text = "JASC-PAL\r\n0100\r\n1\r\n255 0 0\r\n";
                    return Bytes(text.begin(), text.end());
                  },
-                 0, "JASC-PAL palette\n  palette: 256 entries of 6 bits, 2 distinct colours\n"},
+                 0, "JASC-PAL palette\n  palette: 1 entry of 8 bits, 1 distinct colour\n"},
         InfoCase{"LongFont", "char.chr", [] { return Bytes(3000, 0); }, 0,
                  "font table, 256 characters of 8x8 (3000 bytes: the first 2048 are the font)"},
         InfoCase{"Png", "s.png",
@@ -77,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                                          std::vector<std::uint8_t>(512, 1));
                  },
                  0, "PNG picture, 32x16, indexed with 2 palette entries\n"},
+        InfoCase{"TrueColourScreenPicture", "rgb.png",
+                 [] {
+                   const std::vector<std::uint8_t> samples(3 * 64000, 77);
+                   return png_of(320, 200, PNG_FORMAT_RGB, samples.data());
+                 },
+                 0, "PNG picture, 320x200, true colour\n  converts to a PCX or PCP picture\n"},
+        InfoCase{"RawPaletteOf8Bits", "vga8.pal", [] { return Bytes(768, 200); }, 0,
+                 "raw palette of 8-bit R, G, B, read as 8-bit: a byte is above 63\n"
+                 "  palette: 256 entries of 8 bits, 1 distinct colour\n"},
         InfoCase{"Unknown", "notes.txt", [] { return Bytes(10, 'x'); }, 1,
                  "not a file of the editor"}),
     testing_support::case_name<InfoCase>);

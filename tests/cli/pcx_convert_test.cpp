@@ -10,6 +10,7 @@
 #include "files/foreign_pcx.h"
 #include "files/pcx_writer.h"
 #include "support/case_name.h"
+#include "support/packed_fixture.h"
 
 namespace {
 
@@ -150,6 +151,20 @@ INSTANTIATE_TEST_SUITE_P(
                  return foreign(style);
                },
                "no 256-colour palette at the end of the PCX file"},
+        BadPcx{"UnknownEncoding",
+               [] {
+                 files_testing::ForeignPcx style;
+                 style.encoding = 2;
+                 return foreign(style);
+               },
+               "not a PCX file"},
+        BadPcx{"UncompressedButRunLengthCoded",
+               [] {
+                 files_testing::ForeignPcx style;
+                 style.encoding = 0;
+                 return foreign(style);
+               },
+               "damaged PCX picture: its image data does not give exactly 64000 pixels"},
         BadPcx{"RunPastTheEnd",
                [] {
                  Bytes file = foreign({});
@@ -158,6 +173,81 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "damaged PCX picture: its image data does not give exactly 64000 pixels"}),
     testing_support::case_name<BadPcx>);
+
+// GraphicsMagick's default PCX stores the pixels uncompressed (encoding byte 0): navy,
+// with a yellow rectangle from (10, 10) to (100, 80) and a red disc around (200, 100).
+TEST(PcxConvert, AnUncompressedPictureOfAnotherWriterIsRead) {
+  ToolDirectory dir;
+  const Bytes file = testing_support::packed_fixture("pcx/gm-320x200-uncompressed.pcx.gz");
+  ASSERT_EQ(file[2], 0);
+  dir.write("gm.pcx", file);
+  const ToolRun run = dir.run("convert gm.pcx gm.png");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const StoredPng png = read_stored_png(dir.read("gm.png"));
+  ASSERT_EQ(png.width, 320);
+  EXPECT_EQ(Bytes(png.samples.begin(), png.samples.end()),
+            Bytes(file.begin() + 128, file.begin() + 128 + 64000));
+  const auto colour_at = [&](int x, int y) {
+    const png_color c = png.palette[png.index(x, y)];
+    return std::array<int, 3>{c.red, c.green, c.blue};
+  };
+  EXPECT_EQ(colour_at(0, 0), (std::array<int, 3>{0, 0, 128}));
+  EXPECT_EQ(colour_at(50, 50), (std::array<int, 3>{255, 255, 0}));
+  EXPECT_EQ(colour_at(200, 100), (std::array<int, 3>{255, 0, 0}));
+  const ToolRun info = dir.run("info gm.pcx");
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("F8 loads it"), std::string::npos) << info.out;
+}
+
+// Larger pictures of other writers are called what they are, however long the file.
+TEST(PcxConvert, APictureOfAnotherSizeOrDepthIsNamedSo) {
+  for (const char* name : {"pcx/gm-640x400.pcx.gz", "pcx/gm-320x200-24bit.pcx.gz"}) {
+    SCOPED_TRACE(name);
+    ToolDirectory dir;
+    const Bytes file = testing_support::packed_fixture(name);
+    ASSERT_GT(file.size(), files::pcx_largest_file);
+    dir.write("big.pcx", file);
+    const ToolRun run = dir.run("convert big.pcx out.png");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "vgasprite: big.pcx: not a PCX picture of 320 x 200 in one plane of 8 bits\n");
+    EXPECT_FALSE(dir.exists("out.png"));
+  }
+}
+
+// A true-colour picture of few colours gets a palette of them, in the order they first
+// appear; a 16-bit one counts by the high byte of each sample.
+TEST(PcxConvert, ATrueColourPictureOfFewColoursTakesAPaletteOfThem) {
+  const std::array<std::array<std::uint8_t, 3>, 3> colours = {
+      {{200, 10, 10}, {10, 200, 10}, {10, 10, 200}}};
+  const auto colour_of = [](std::size_t i) { return i % 320 < 100 ? 0 : i / 320 < 50 ? 1 : 2; };
+  std::vector<std::uint8_t> eight;
+  std::vector<std::uint16_t> sixteen;
+  for (std::size_t i = 0; i < 64000; ++i) {
+    for (const std::uint8_t v : colours[static_cast<std::size_t>(colour_of(i))]) {
+      eight.push_back(v);
+      sixteen.push_back(static_cast<std::uint16_t>(v << 8 | 0xEE));
+    }
+  }
+  const Bytes pngs[] = {png_of(320, 200, PNG_FORMAT_RGB, eight.data()),
+                        png_of(320, 200, PNG_FORMAT_LINEAR_RGB, sixteen.data())};
+  for (const Bytes& png : pngs) {
+    ToolDirectory dir;
+    dir.write("rgb.png", png);
+    const ToolRun run = dir.run("convert rgb.png out.pcx");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<files_testing::ForeignReading> reading =
+        files_testing::read_foreign_pcx(dir.read("out.pcx"));
+    ASSERT_TRUE(reading.has_value());
+    for (std::size_t i = 0; i < 64000; i += 97) {
+      ASSERT_EQ(reading->pixels[i], colour_of(i)) << i;
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(reading->palette[3 * k + c], colours[k][c]);
+    }
+    EXPECT_EQ(reading->palette[9], 0) << "the entries past its colours are black";
+  }
+}
 
 TEST(PcxConvert, APngOfTheWrongSizeIsRefused) {
   ToolDirectory dir;

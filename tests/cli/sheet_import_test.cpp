@@ -9,6 +9,7 @@
 #include "cli/reserved_colours.h"
 #include "cli/tool_run.h"
 #include "cli/z4_objects.h"
+#include "data/pc_tables.h"
 #include "files/object_file.h"
 #include "support/case_name.h"
 
@@ -139,6 +140,24 @@ TEST(ImportTrueColour, MapsToAGivenPaletteByTheNearestColour) {
   EXPECT_EQ(c.palette[3 * 3], 12);  // 0x30 in 6 bits
 }
 
+TEST(ImportTrueColour, SixteenBitSamplesCountByTheirHighByte) {
+  ToolDirectory dir;
+  // Each sample's high byte is a colour of 8 bits; the low byte would round it up.
+  std::vector<std::uint16_t> samples;
+  for (int pixel = 0; pixel < 16 * 16; ++pixel) {
+    for (const int six : {33, 20, 10}) {
+      samples.push_back(static_cast<std::uint16_t>(eight_bits(six) << 8 | 0xFF));
+    }
+  }
+  dir.write("deep.png", png_of(16, 16, PNG_FORMAT_LINEAR_RGB, samples.data()));
+  const ToolRun run = dir.run("import deep.png out.Z4 --size 16x16 --keep-empty");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Contents c = contents_of(dir.read("out.Z4"));
+  EXPECT_EQ(c.palette[0], 33);
+  EXPECT_EQ(c.palette[1], 20);
+  EXPECT_EQ(c.palette[2], 10);
+}
+
 TEST(ImportIndexed, KeepsIndicesReplacesTheReservedOnesAndLeavesEmptyCellsOut) {
   ToolDirectory dir;
   std::vector<png_color> palette(256, png_color{0, 0, 0});
@@ -181,6 +200,63 @@ TEST(ImportIndexed, MoreObjectsThanAFileHoldsAreRefusedWithTheNumberThatFits) {
   EXPECT_EQ(run.err, "vgasprite: big.png: holds 40 objects of 32x32; a Z4 file holds at most 39\n");
   EXPECT_FALSE(dir.exists("out.Z4"));
 }
+
+// A sheet of fewer colours than the palette holds: the entries past them come from the
+// standard VGA palette, so that the menu and the pointer show after LOAD. Colour k of
+// each sheet is (k, 20, 30) in 6 bits.
+struct FewColours {
+  std::string name;
+  std::function<Bytes(std::size_t)> sheet;
+  std::size_t colours;
+};
+
+class ImportPaletteFill : public ::testing::TestWithParam<FewColours> {};
+
+TEST_P(ImportPaletteFill, EntriesPastTheColoursAreTheStandardVgaPalette) {
+  ToolDirectory dir;
+  const std::size_t colours = GetParam().colours;
+  dir.write("s.png", GetParam().sheet(colours));
+  const ToolRun run = dir.run("import s.png out.Z4 --size 16x16");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Contents c = contents_of(dir.read("out.Z4"));
+  for (std::size_t k = 0; k < colours; ++k) {
+    EXPECT_EQ(c.palette[3 * k], k);
+    EXPECT_EQ(c.palette[3 * k + 1], 20);
+    EXPECT_EQ(c.palette[3 * k + 2], 30);
+  }
+  const auto first = static_cast<std::ptrdiff_t>(3 * colours);
+  EXPECT_TRUE(std::equal(c.palette.begin() + first, c.palette.end(),
+                         data::vga_mode13h_palette.begin() + first));
+}
+
+Bytes indexed_sheet(std::size_t colours) {
+  std::vector<png_color> palette;
+  for (std::size_t k = 0; k < colours; ++k) {
+    palette.push_back({static_cast<png_byte>(eight_bits(static_cast<int>(k))),
+                       static_cast<png_byte>(eight_bits(20)),
+                       static_cast<png_byte>(eight_bits(30))});
+  }
+  std::vector<std::uint8_t> indices(256);
+  for (std::size_t i = 0; i < indices.size(); ++i)
+    indices[i] = static_cast<std::uint8_t>(i % colours);
+  return indexed_png_of(16, 16, palette, indices);
+}
+
+// Colour k first appears in pixel k.
+Bytes true_colour_sheet(std::size_t colours) {
+  const auto samples = rgba_samples(16, 16, [colours](int x, int y) {
+    const int k = (y * 16 + x) % static_cast<int>(colours);
+    return std::array<int, 4>{eight_bits(k), eight_bits(20), eight_bits(30), 255};
+  });
+  return png_of(16, 16, PNG_FORMAT_RGBA, samples.data());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ImportPaletteFill,
+                         ::testing::Values(FewColours{"FiveEntryIndexed", indexed_sheet, 5},
+                                           FewColours{"SixteenEntryIndexed", indexed_sheet, 16},
+                                           FewColours{"FiveTrueColours", true_colour_sheet, 5},
+                                           FewColours{"SixteenTrueColours", true_colour_sheet, 16}),
+                         testing_support::case_name<FewColours>);
 
 struct ReservedCase {
   std::string name;

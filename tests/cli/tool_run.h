@@ -59,9 +59,11 @@ class ToolDirectory {
 
   // vgasprite with the words, run in the directory (words are not quoted: keep them
   // free of blanks and quotes).
-  ToolRun run(const std::string& words) const {
-    const std::string command = "cd '" + directory_.path().string() +
-                                "' && '" VGASPRITE_BINARY "' " + words + " >.stdout 2>.stderr";
+  ToolRun run(const std::string& words) const { return run_through("", words); }
+  // The same through another command that runs it (setpriv with its options, say).
+  ToolRun run_through(const std::string& runner, const std::string& words) const {
+    const std::string command = "cd '" + directory_.path().string() + "' && " + runner +
+                                "'" VGASPRITE_BINARY "' " + words + " >.stdout 2>.stderr";
     const int raw = std::system(command.c_str());
     ToolRun result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -325,7 +325,8 @@ TEST_F(ColourTools, FinishedReplacementGivesTheStripBack) {
   click(left, swatch(41));
   run();
   EXPECT_TRUE(asked);
-  EXPECT_EQ(testing_support::screen_rows(166, 200), strip_before);
+  EXPECT_TRUE(
+      testing_support::pixels_agree(testing_support::screen_rows(166, 200), strip_before, 166));
   EXPECT_TRUE(object_shows({{0, 0, 41}}));
 }
 

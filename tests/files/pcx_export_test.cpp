@@ -19,6 +19,7 @@
 #include "files/pcx_writer.h"
 #include "files/picture_fixture.h"
 #include "support/case_name.h"
+#include "support/file_size_limit.h"
 #include "support/golden.h"
 #include "support/screen_checks.h"
 
@@ -270,14 +271,18 @@ TEST_F(ExportReport, EscInTheNameEntryExportsNothingAndSaysNothing) {
   EXPECT_EQ(files::pcx_name_cancelled(), 0);
 }
 
-// A file of the name is replaced only by a complete new one.
+// A file of the name is replaced only by a complete new one: a disk that fills up half
+// way leaves it as it was.
 TEST_F(ExportReport, AFailedWriteKeepsTheOldFile) {
   harness.write_file("PIC.pcx", Bytes{1, 2, 3});
-  std::filesystem::create_directory(harness.directory() / "PCXSAVE.$$$");
+  std::unique_ptr<testing_support::FileSizeLimit> full_disk;
+  check([&] { full_disk = std::make_unique<testing_support::FileSizeLimit>(1000); });
   export_as("PIC");
   expect_message(24, "ERROR !");
+  check([&] { full_disk.reset(); });
   run();
   EXPECT_EQ(file("PIC.pcx"), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(harness.file_exists("PCXSAVE.$$$"));
   EXPECT_EQ(harness.beeps(), 1u);
   EXPECT_EQ(core::state().picture_loaded, 0) << "the picture buffer holds the encoded file";
 }

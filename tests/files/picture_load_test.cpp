@@ -17,6 +17,7 @@
 #include "files/pcx_reader.h"
 #include "files/picture_fixture.h"
 #include "files/take_screen.h"
+#include "support/packed_fixture.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -153,9 +154,12 @@ std::vector<RefusalCase> refusal_cases() {
   Bytes png = good;
   png[0] = 0x89;
   cases.push_back({"not a PCX file", png, true, 20, "NOT A PCX FILE"});
+  Bytes unknown_encoding = good;
+  unknown_encoding[2] = 2;
+  cases.push_back({"an unknown encoding", unknown_encoding, true, 20, "NOT A PCX FILE"});
   Bytes raw = good;
   raw[2] = 0;
-  cases.push_back({"not run-length encoded", raw, true, 20, "NOT A PCX FILE"});
+  cases.push_back({"run-length coded, marked uncompressed", raw, true, 18, "PCX FILE IS DAMAGED"});
   ForeignPcx big;
   big.width = 640;
   big.height = 480;
@@ -190,6 +194,13 @@ std::vector<RefusalCase> refusal_cases() {
   Bytes huge = good;
   huge.insert(huge.end() - 769, 2'000'000, 1);
   cases.push_back({"two megabytes", huge, true, 18, "PCX FILE IS DAMAGED"});
+  // Files of GraphicsMagick, longer than any 320 x 200 picture.
+  cases.push_back({"640 x 400 uncompressed",
+                   testing_support::packed_fixture("pcx/gm-640x400.pcx.gz"), true, 18,
+                   "NOT 320x200x256 PCX"});
+  cases.push_back({"24 bits uncompressed",
+                   testing_support::packed_fixture("pcx/gm-320x200-24bit.pcx.gz"), true, 18,
+                   "NOT 320x200x256 PCX"});
   return cases;
 }
 
@@ -362,12 +373,28 @@ TEST_F(LoadPicture, JPEscAndF9DoNothingWithoutAPicture) {
     keys({key});
     check([&, key] {
       SCOPED_TRACE(key);
-      EXPECT_EQ(testing_support::whole_screen(), before);
+      EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), before));
       EXPECT_TRUE(display_shows(dac));
     });
   }
   run();
   EXPECT_EQ(core::state().picture_palette, 0);
+}
+
+// GraphicsMagick's default PCX, uncompressed: its pixels as they stand in the file.
+TEST_F(LoadPicture, AnUncompressedPictureOfAnotherWriterLoads) {
+  const Bytes file = testing_support::packed_fixture("pcx/gm-320x200-uncompressed.pcx.gz");
+  harness.write_file("GM.PCX", file);
+  load("gm");
+  expect_message(20, "OK, FILE LOADED");
+  run();
+  EXPECT_EQ(harness.beeps(), 0u);
+  ASSERT_EQ(core::state().picture_loaded, 1);
+  // Neither of its few colours stands at 170 or 171, so nothing is replaced.
+  EXPECT_EQ(loaded_picture(), Bytes(file.begin() + 128, file.begin() + 128 + 64000));
+  Palette8 palette{};
+  std::copy(file.end() - 768, file.end(), palette.begin());
+  EXPECT_TRUE(display_shows(divided_by_4(palette)));
 }
 
 // A picture that ImageMagick wrote loads with the pixels ImageMagick reads in it.

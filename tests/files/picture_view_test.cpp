@@ -88,7 +88,8 @@ class PictureView : public files_testing::PictureScript {
   void expect_band_at(const Bytes& picture, int b) {
     check([this, picture, b] {
       EXPECT_EQ(files::picture_view_state().band_row, b);
-      EXPECT_EQ(testing_support::whole_screen(), view_with_band(picture, b, noise.next_band()))
+      EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(),
+                                                view_with_band(picture, b, noise.next_band())))
           << "band at row " << b;
     });
   }
@@ -106,7 +107,9 @@ TEST_F(PictureView, ShowsThePictureWithTheBandAndEscGivesTheScreenBack) {
   expect_band_at(shown, 0);
   check([] { EXPECT_LT(platform::machine().mouse.show_counter, 0) << "the pointer is hidden"; });
   keys({"<Esc>"});
-  check([this] { EXPECT_EQ(testing_support::whole_screen(), editor_screen); });
+  check([this] {
+    EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), editor_screen));
+  });
   run();
 }
 

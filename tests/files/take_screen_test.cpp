@@ -180,7 +180,8 @@ TEST_F(TakeScreen, TheFrameShowsInvertedPixelsAndMovesCleanly) {
   });
   move(200, 120);
   check([] {
-    EXPECT_EQ(testing_support::whole_screen(), with_frame(test_picture(), 200, 120, 16, 16));
+    EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(),
+                                              with_frame(test_picture(), 200, 120, 16, 16)));
   });
   end_take_screen();
   run();
@@ -216,7 +217,8 @@ TEST_P(TakeScreenEdges, KeepTheRectangleInsideThePicture) {
   open(6);  // 32 x 24
   move(edge.pointer_x, edge.pointer_y);
   check([&] {
-    EXPECT_EQ(testing_support::whole_screen(), with_frame(test_picture(), edge.x, edge.y, 32, 24));
+    EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(),
+                                              with_frame(test_picture(), edge.x, edge.y, 32, 24)));
   });
   script().click(left, edge.pointer_x, edge.pointer_y);
   end_take_screen();
@@ -266,7 +268,8 @@ TEST_F(TakeScreen, AKeyEndsItAndTheEditorScreenComesBackWithTheStrip) {
   EXPECT_TRUE(std::equal(after.begin(), after.begin() + 166 * 320, editor_screen.begin()))
       << "everything above the strip as it was";
   buffer::redraw_strip();
-  EXPECT_EQ(testing_support::whole_screen(), after) << "the strip shows the new object";
+  EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), after))
+      << "the strip shows the new object";
   EXPECT_EQ(platform::pixel(1, 167), picture_value(100, 100));
 }
 

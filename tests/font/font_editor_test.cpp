@@ -37,14 +37,13 @@ Rows table_rows(int code) {
   return rows;
 }
 
-// The row of 40 characters from the first code on. The codes that the console acts on
-// instead of drawing them (the bell 7, the cursor moves 8, 10 and 13) show as the empty
-// 0, and nothing lands in the text row below.
+// The row of 40 characters from the first code on. The bell 7, which print_char would
+// ring instead of drawing it, shows as the empty 0; every other code shows its glyph,
+// and nothing lands in the text row below.
 ::testing::AssertionResult character_row_shows(int first_code) {
   for (int k = 0; k < 40; ++k) {
     const auto code = static_cast<std::uint8_t>(first_code + k);
-    const bool control = code == 7 || code == 8 || code == 10 || code == 13;
-    ::testing::AssertionResult result = cell_shows(21, k, control ? 0 : code);
+    ::testing::AssertionResult result = cell_shows(21, k, code == 7 ? 0 : code);
     if (!result) return result;
   }
   return area_is(0, 177, 319, 183, 0);
@@ -276,6 +275,21 @@ TEST_F(FontEditor, DraggingSetsAndClearsAndTheLastPositionCountsOnce) {
   EXPECT_EQ(table_rows(32)[0], 0xC0);
 }
 
+// From the row origin 0: backspace, line feed and carriage return (8, 10, 13) show
+// their glyphs in place like any other code, and the rest of the row stays in its cells.
+TEST_F(FontEditor, RowFromZeroShowsTheGlyphsOfEightTenAndThirteen) {
+  open_editor();
+  for (const int column : {0, 0, 15}) click_band(column);  // 25, 5, 0
+  run();
+  EXPECT_TRUE(code_field_shows(20));
+  EXPECT_TRUE(character_row_shows(0));
+  for (const int code : {8, 10, 13}) {
+    ASSERT_NE(table_rows(code), Rows{}) << "code " << code << " has a glyph to show";
+    EXPECT_TRUE(cell_shows(21, code, static_cast<std::uint8_t>(code))) << "code " << code;
+  }
+  EXPECT_TRUE(cell_shows(21, 7, 0));
+}
+
 // Code 7 stands in the row as the empty character 0: editing it rings no bell.
 TEST_F(FontEditor, CharacterSevenIsEditedWithoutABell) {
   open_editor();
@@ -304,8 +318,9 @@ TEST_F(FontEditor, RomFontStaysForEveryLaterText) {
     EXPECT_TRUE(character_row_shows(45));
   });
   script().key("Esc");
-  script().frames(3).call(
-      [&editor_screen] { EXPECT_EQ(testing_support::whole_screen(), editor_screen); });
+  script().frames(3).call([&editor_screen] {
+    EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), editor_screen));
+  });
   script().key("F2");
   script().ms(100);
   run();
@@ -353,7 +368,7 @@ TEST_P(ClosingKey, ClosesWithNoFurtherEffect) {
   ASSERT_TRUE(script().key(GetParam().key));
   script().frames(20);
   run();
-  EXPECT_EQ(testing_support::whole_screen(), editor_screen);
+  EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), editor_screen));
   EXPECT_EQ(platform::machine().keyboard.count, 0u);
   EXPECT_EQ(platform::machine().mouse.show_counter, 0);
 }

@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "support/golden.h"
+#include "support/screen_checks.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -60,6 +61,7 @@ TEST_F(GoldenCompare, MismatchReportsCountAndFirstPixelAndWritesActual) {
   const std::string message = result.message();
   EXPECT_NE(message.find("in 2 pixels"), std::string::npos) << message;
   EXPECT_NE(message.find("x 5, y 3: #102030"), std::string::npos) << message;
+  EXPECT_NE(message.find("; x 319, y 199: #"), std::string::npos) << "the second too: " << message;
 
   const std::filesystem::path actual = actual_path_for(reference);
   EXPECT_EQ(actual.filename(), "shot-ACTUAL.png");
@@ -67,6 +69,40 @@ TEST_F(GoldenCompare, MismatchReportsCountAndFirstPixelAndWritesActual) {
   EXPECT_TRUE(picture_matches_reference(actual, changed)) << "ACTUAL holds the changed screen";
   EXPECT_TRUE(picture_matches_reference(reference, picture)) << "the reference is untouched";
   EXPECT_FALSE(std::filesystem::exists(actual)) << "a match removes the old ACTUAL picture";
+}
+
+// Many differences: the first few are listed, the rest counted; the report stays short.
+TEST_F(GoldenCompare, AWhollyOtherScreenListsItsFirstPixelsOnly) {
+  const ScreenPicture picture = patterned_picture();
+  ASSERT_FALSE(picture_matches_reference(reference, picture));  // writes the reference
+  ScreenPicture changed = picture;
+  for (std::uint32_t& pixel : changed) pixel ^= 0x000100u;
+  const ::testing::AssertionResult result = picture_matches_reference(reference, changed);
+  EXPECT_FALSE(result);
+  const std::string message = result.message();
+  EXPECT_NE(message.find("x 7, y 0: #"), std::string::npos) << message;
+  EXPECT_EQ(message.find("x 8, y 0: #"), std::string::npos) << message;
+  EXPECT_NE(message.find("(and 63992 more)"), std::string::npos) << message;
+  EXPECT_LT(message.size(), 800u) << message;
+}
+
+// Copies of video memory compare the same way.
+TEST(ScreenRows, ADifferenceNamesItsPixelsNotTheBytesWhole) {
+  std::vector<std::uint8_t> expected(2 * platform::screen_width, 9);
+  std::vector<std::uint8_t> actual = expected;
+  EXPECT_TRUE(testing_support::pixels_agree(actual, expected, 166));
+  actual[5] = 7;
+  actual[platform::screen_width + 319] = 0;
+  const ::testing::AssertionResult result = testing_support::pixels_agree(actual, expected, 166);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(
+      std::string(result.message()),
+      "2 pixels differ, the first at x 5, y 166: 7 instead of 9; x 319, y 167: 0 instead of 9");
+  for (std::uint8_t& pixel : actual) pixel = 1;
+  const std::string many = testing_support::pixels_agree(actual, expected).message();
+  EXPECT_NE(many.find("(and 632 more)"), std::string::npos) << many;
+  EXPECT_LT(many.size(), 400u) << many;
+  EXPECT_FALSE(testing_support::pixels_agree(std::vector<std::uint8_t>(3), expected));
 }
 
 TEST_F(GoldenCompare, ReferenceOfAnotherSizeOrNoPngFails) {

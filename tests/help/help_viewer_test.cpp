@@ -195,7 +195,7 @@ TEST_F(HelpViewer, EscGivesBackTheEditorScreenExactly) {
   keys("Down", 4);
   keys("Esc", 1);
   run();
-  EXPECT_EQ(testing_support::whole_screen(), before);
+  EXPECT_TRUE(testing_support::pixels_agree(testing_support::whole_screen(), before));
   EXPECT_EQ(platform::machine().mouse.show_counter, 0);
 }
 

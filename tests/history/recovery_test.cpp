@@ -21,6 +21,8 @@
 #include "host/stop_signals.h"
 #include "platform/machine.h"
 #include "support/case_name.h"
+#include "support/screen_checks.h"
+#include "support/unprivileged.h"
 
 namespace {
 
@@ -134,7 +136,8 @@ TEST_F(Recovery, ClosingLeavesACopyThatLoadsBackTheObjectsAndThePalette) {
   EXPECT_EQ(told,
             "vgasprite: RECOVER.Z4 holds 2 objects and a palette that were not saved; LOAD "
             "brings them back.\n");
-  EXPECT_EQ(next_start_screen, start_screen) << "the screen starts as always";
+  EXPECT_TRUE(testing_support::pixels_agree(next_start_screen, start_screen))
+      << "the screen starts as always";
   EXPECT_EQ(loaded, left_behind);
 }
 
@@ -300,13 +303,6 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 }
 
 const FailureCase failure_cases[] = {
-    {"TheTemporaryNameIsTaken",
-     [](const std::filesystem::path& directory) {
-       std::filesystem::create_directory(directory / "RECOVER.$$$");
-     },
-     [](const std::filesystem::path& directory) {
-       std::filesystem::remove(directory / "RECOVER.$$$");
-     }},
     // Files cannot grow beyond 1,000 bytes, as on a disk that is full.
     {"TheDiskIsFull",
      [](const std::filesystem::path&) {
@@ -324,12 +320,17 @@ const FailureCase failure_cases[] = {
      [](const std::filesystem::path& directory) { chmod(directory.c_str(), 0755); }},
 };
 
-class WriteFailure : public Recovery, public ::testing::WithParamInterface<FailureCase> {};
+class WriteFailure : public Recovery, public ::testing::WithParamInterface<FailureCase> {
+ protected:
+  void fail_and_recover();
+};
 
+// Run as a user whom a read-only directory stops, also when the tests run as root.
 TEST_P(WriteFailure, LeavesOneLineAndTheEditorRunning) {
-  if (std::string(GetParam().name) == "TheDirectoryIsReadOnly" && geteuid() == 0) {
-    GTEST_SKIP() << "a read-only directory does not stop root";
-  }
+  testing_support::as_unprivileged_user({harness.directory()}, [&] { fail_and_recover(); });
+}
+
+void WriteFailure::fail_and_recover() {
   const std::filesystem::path directory = harness.directory();
   script().frames(3);
   at_this_time([&] { GetParam().prevent(directory); });

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ using history_testing::undo_ms;
 using history_testing::UndoScript;
 using history_testing::View;
 using testing_support::cell;
+using testing_support::PrintTo;
 using testing_support::swatch;
 using testing_support::text_shows;
 namespace spots = testing_support;
@@ -393,5 +395,88 @@ TEST_F(Undo, TheStepBoundDropsTheOldest) {
   run();
   EXPECT_EQ(platform::pixel(150, 8), 9);
 }
+
+// Undo and redo count every press, however quick, and the repeats of a held key: six
+// cells painted one click each, then presses a given time apart. The message shows the
+// latest step; keys of other commands pressed meanwhile are dropped.
+struct QuickCase {
+  const char* name;
+  std::vector<const char*> keys;
+  int gap_ms;
+  int cells_left;  // of the six, from the first on
+  int message_column;
+  const char* message;
+};
+
+class QuickPresses : public UndoScript, public ::testing::WithParamInterface<QuickCase> {};
+
+TEST_P(QuickPresses, EveryPressCounts) {
+  const QuickCase& c = GetParam();
+  constexpr int cells = 6;
+  std::array<std::uint8_t, 768> palette_before{};
+  script().frames(3);
+  click(swatch(9));
+  for (int k = 0; k < cells; ++k) click(cell(k, 0));
+  script().frames(3);
+  at_this_time([&] {
+    palette_before = platform::machine().vga.dac;
+    history_testing::without_highlight(palette_before.data());
+  });
+  for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    if (i > 0) script().ms(c.gap_ms);
+    ASSERT_TRUE(script().key(c.keys[i])) << c.keys[i];
+  }
+  script().ms(100);
+  at_this_time([&c] {
+    EXPECT_TRUE(text_shows(22, c.message_column, c.message)) << "the latest step's message";
+  });
+  pass_time(undo_ms);
+  run();
+  for (int k = 0; k < cells; ++k) {
+    EXPECT_EQ(platform::pixel(150 + k, 8), k < c.cells_left ? 9 : 0) << "cell " << k;
+  }
+  EXPECT_TRUE(testing_support::area_is(0, 166, 319, 199, core::frame_color))
+      << "the message is gone";
+  std::array<std::uint8_t, 768> palette_after = platform::machine().vga.dac;
+  history_testing::without_highlight(palette_after.data());
+  EXPECT_EQ(palette_after, palette_before) << "no other command ran";
+}
+
+const QuickCase quick_cases[] = {
+    {"FiveUndosATwelfthOfASecondApart",
+     {"Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z"},
+     83,
+     1,
+     25,
+     "UNDO"},
+    {"AHeldCtrlZRepeatingThirtyTimesASecond",
+     {"Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z"},
+     33,
+     0,
+     25,
+     "UNDO"},
+    {"MorePressesThanStepsEndOnNothingToUndo",
+     {"Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Z"},
+     33,
+     0,
+     20,
+     "NOTHING TO UNDO"},
+    {"UndosThenRedosShowTheLatest",
+     {"Ctrl+Z", "Ctrl+Z", "Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z"},
+     83,
+     5,
+     25,
+     "REDO"},
+    {"RedoAfterUndoingNothingSaysSo",
+     {"Ctrl+Y", "Ctrl+Z", "Ctrl+Y", "Ctrl+Y"},
+     83,
+     6,
+     20,
+     "NOTHING TO REDO"},
+    {"AnotherCommandsKeyMeanwhileIsDropped", {"Ctrl+Z", "N", "Ctrl+Z"}, 83, 4, 25, "UNDO"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Undo, QuickPresses, ::testing::ValuesIn(quick_cases),
+                         testing_support::case_name<QuickCase>);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/mouse.h"
@@ -127,6 +128,32 @@ TEST(Script, LastsAYearAtMost) {
   EXPECT_TRUE(host::parse_script(text, error)) << error;
   EXPECT_FALSE(host::parse_script(text + "frames 0\nms 1000000000\n", error));
   EXPECT_EQ(error, "script:33: the script lasts longer than a year");
+}
+
+// A path may hold blanks and '#'; a relative one is taken from the folder the script is
+// read in, since the run may go on in the folder of the file it was started with.
+TEST(Script, DropTakesTheRestOfTheLineAsAPathFromTheScriptsFolder) {
+  struct Case {
+    const char* line;
+    std::filesystem::path dropped;
+  };
+  const std::filesystem::path here = std::filesystem::current_path();
+  for (const Case& c :
+       {Case{"drop HERO.Z4", here / "HERO.Z4"},
+        Case{"drop my hero # 2.z4", here / "my hero # 2.z4"},
+        Case{"  drop /tmp/a b.pcx\r", "/tmp/a b.pcx"}, Case{"drop ../x.Z4", here / "../x.Z4"}}) {
+    std::string error;
+    const std::optional<host::Script> script = host::parse_script(c.line, error);
+    ASSERT_TRUE(script) << c.line << ": " << error;
+    ASSERT_EQ(script->timeline.events().size(), 1u) << c.line;
+    EXPECT_EQ(script->timeline.events()[0].kind, Kind::drop);
+    EXPECT_EQ(script->timeline.events()[0].path, c.dropped.string()) << c.line;
+  }
+  std::string error;
+  for (const char* line : {"drop", "drop "}) {
+    EXPECT_FALSE(host::parse_script(line, error)) << line;
+    EXPECT_EQ(error, "script:1: drop needs a path") << line;
+  }
 }
 
 }  // namespace

@@ -9,11 +9,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cli/png_reader.h"
 #include "core/state.h"
 #include "editor/editor_view.h"
 #include "help/help_viewer.h"
@@ -22,11 +27,13 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
+#include "host/sdl/window_icon.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "support/case_name.h"
 #include "support/editor_screen.h"
 #include "support/harness.h"
+#include "support/temporary_directory.h"
 #include "support/window_events.h"
 
 namespace {
@@ -418,6 +425,59 @@ TEST(Scaling, SurfaceShowsThePixelUnderThePointer) {
   }
 }
 
+// A window may be made smaller than the picture (window managers do not all keep the
+// minimum size): the picture stands at its top left corner and is cut at the surface's
+// edges; not a pixel is written past them.
+TEST(Scaling, ASurfaceSmallerThanThePictureShowsItsTopLeftPart) {
+  constexpr std::uint32_t untouched = 0xDEADBEEFu;
+  constexpr int guard = 64;
+  const Picture picture = numbered_picture();
+  struct Case {
+    int width, height;
+    Aspect aspect;
+    Rect source;
+  };
+  const Case cases[] = {
+      {319, 199, Aspect::square, {0, 0, 320, 200}},
+      {319, 199, Aspect::square, {312, 192, 8, 8}},
+      {200, 150, Aspect::square, {0, 0, 320, 200}},
+      {200, 150, Aspect::square, {192, 144, 16, 16}},
+      {200, 150, Aspect::square, {256, 0, 64, 200}},
+      {1, 1, Aspect::square, {0, 0, 320, 200}},
+      {1, 1, Aspect::square, {8, 8, 8, 8}},
+      {319, 239, Aspect::four_to_three, {0, 0, 320, 200}},
+      {100, 60, Aspect::four_to_three, {0, 40, 320, 160}},
+  };
+  for (const Case& c : cases) {
+    const Layout layout = host::sdl::fit_layout(c.width, c.height, 1, c.aspect);
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(c.width * c.height + guard),
+                                       untouched);
+    host::sdl::scale_rectangle(layout, picture, c.source, surface.data(), c.width);
+    const Rect target = host::sdl::scaled_rectangle(layout, c.source);
+    const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+    EXPECT_LE(target.x + target.width, c.width) << what;
+    EXPECT_LE(target.y + target.height, c.height) << what;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        const std::uint32_t value = surface[static_cast<std::size_t>(y * c.width + x)];
+        const bool inside = x >= target.x && x < target.x + target.width && y >= target.y &&
+                            y < target.y + target.height;
+        if (!inside) {
+          ASSERT_EQ(value, untouched) << what << " at " << x << "," << y;
+          continue;
+        }
+        const Point pixel = host::sdl::surface_to_pixel(layout, Point{x, y});
+        ASSERT_EQ(pixel.x, x) << what;
+        ASSERT_EQ(value, picture[pixel.y * host::sdl::picture_width + pixel.x])
+            << what << " at " << x << "," << y;
+      }
+    }
+    for (int k = 0; k < guard; ++k) {
+      ASSERT_EQ(surface[static_cast<std::size_t>(c.width * c.height + k)], untouched) << what;
+    }
+  }
+}
+
 TEST(Scaling, FourToThreeAtFiveGivesFiveBySixPixels) {
   const Layout layout = host::sdl::fit_layout(1600, 1200, 5, Aspect::four_to_three);
   EXPECT_EQ(host::sdl::scaled_rectangle(layout, Rect{10, 20, 1, 1}), (Rect{50, 120, 5, 6}));
@@ -661,6 +721,49 @@ TEST(Beep, SquareWaveStartsAndEndsSilent) {
   EXPECT_NEAR(rising, 89, 2);
 }
 
+// --- The window's icon -------------------------------------------------------------------
+
+// The window shows the icon that the installation puts on the desktop: the table the
+// build writes gives the pixels of the tool's PNG, transparent where it is.
+TEST(WindowIcon, IsThePictureOfTheInstalledIcon) {
+  constexpr int scale = 4;
+  const testing_support::TemporaryDirectory directory("vgasprite-icon");
+  const std::filesystem::path out = directory.path() / "icon.png";
+  const std::string command = "'" VGASPRITE_PACK "' icon 64 '" + out.string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream file(out, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                        std::istreambuf_iterator<char>()};
+  const cli_testing::StoredPng png = cli_testing::read_stored_png(bytes);
+  ASSERT_TRUE(png.read);
+  ASSERT_EQ(png.colour_type, PNG_COLOR_TYPE_PALETTE);
+  ASSERT_EQ(png.bit_depth, 8);
+
+  SDL_Surface* icon = host::sdl::window_icon_surface(scale);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_EQ(icon->format->format, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_EQ(icon->w, png.width);
+  ASSERT_EQ(icon->h, png.height);
+  int opaque = 0;
+  for (int y = 0; y < icon->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < icon->w; ++x) {
+      const std::uint8_t index = png.index(x, y);
+      const bool transparent = index < png.alpha.size() && png.alpha[index] == 0;
+      const png_color& c = png.palette.at(index);
+      const std::uint32_t expected = transparent ? 0u
+                                                 : 0xFF000000u | (std::uint32_t{c.red} << 16) |
+                                                       (std::uint32_t{c.green} << 8) | c.blue;
+      ASSERT_EQ(row[x], expected) << x << "," << y;
+      opaque += !transparent;
+    }
+  }
+  const int area = icon->w * icon->h;
+  SDL_FreeSurface(icon);
+  EXPECT_GT(opaque, area / 2);
+}
+
 // --- The whole program on the dummy drivers --------------------------------------------
 
 class WindowRun : public testing::Test {
@@ -692,26 +795,8 @@ TEST_F(WindowRun, ClosingTheWindowEndsTheProgram) {
   EXPECT_EQ(platform::machine().vga.mode, 0x13);
 }
 
-// A timer thread plays the events in batches, a quarter of a second apart, so that the
-// program reads each batch before the next comes even on a machine busy with other
-// tests. A batch enters the queue in one step, as events that came together would.
-struct PlayedEvents {
-  std::vector<std::vector<SDL_Event>> batches;
-  std::size_t next = 0;
-
-  void add(std::vector<SDL_Event> batch) { batches.push_back(std::move(batch)); }
-  bool all_played() const { return next == batches.size(); }
-};
-
-Uint32 play_next_batch(Uint32 interval, void* param) {
-  auto* played = static_cast<PlayedEvents*>(param);
-  if (played->all_played()) return 0;
-  std::vector<SDL_Event>& batch = played->batches[played->next++];
-  SDL_PeepEvents(batch.data(), static_cast<int>(batch.size()), SDL_ADDEVENT, SDL_FIRSTEVENT,
-                 SDL_LASTEVENT);
-  return interval;
-}
-
+using testing_support::play_next_batch;
+using testing_support::PlayedEvents;
 using testing_support::quit_event;
 
 constexpr int drag_scale = 2;
@@ -856,6 +941,133 @@ TEST_F(WindowRun, CapturedTheSpeedKeysSetHowFarTheSameMotionGoes) {
   EXPECT_EQ(platform::machine().mouse.ratio_y, 40);
   EXPECT_EQ(platform::machine().mouse.x, 190 + 32);
   EXPECT_EQ(platform::machine().mouse.y, 167 - 8);
+}
+
+// Actions that the timer thread hands to the program's own thread, as a window manager's
+// changes reach the window there: each runs at the end of the next poll of the events.
+class MainThreadActions {
+ public:
+  MainThreadActions() { SDL_AddEventWatch(&MainThreadActions::on_event, this); }
+  ~MainThreadActions() { SDL_DelEventWatch(&MainThreadActions::on_event, this); }
+  MainThreadActions(const MainThreadActions&) = delete;
+  MainThreadActions& operator=(const MainThreadActions&) = delete;
+
+  void post(std::function<void()> action) {
+    const std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(action));
+  }
+
+ private:
+  static int on_event(void* self, SDL_Event* event) {
+    if (event->type == SDL_POLLSENTINEL) static_cast<MainThreadActions*>(self)->run_pending();
+    return 0;
+  }
+  void run_pending() {
+    std::vector<std::function<void()>> due;
+    {
+      const std::lock_guard lock(mutex_);
+      due.swap(pending_);
+    }
+    for (const auto& action : due) action();
+  }
+
+  std::mutex mutex_;
+  std::vector<std::function<void()>> pending_;
+};
+
+SDL_Window* program_window() {
+  for (Uint32 id = 1; id < 1000; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+// What the window shows, as 0xRRGGBB words, and the screen it should show.
+struct WindowPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  Picture screen{};
+  std::vector<std::uint8_t> memory;
+};
+
+void take_window_picture(WindowPicture& taken) {
+  SDL_Window* window = program_window();
+  SDL_Surface* surface = window == nullptr ? nullptr : SDL_GetWindowSurface(window);
+  if (surface == nullptr) return;
+  SDL_Surface* copy = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (copy == nullptr) return;
+  taken.width = copy->w;
+  taken.height = copy->h;
+  for (int y = 0; y < copy->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(copy->pixels) + y * copy->pitch);
+    for (int x = 0; x < copy->w; ++x) taken.pixels.push_back(row[x] & 0xFFFFFFu);
+  }
+  SDL_FreeSurface(copy);
+  platform::render_screen(taken.screen);
+  const platform::Vga& vga = platform::machine().vga;
+  taken.memory.assign(vga.memory.begin(), vga.memory.end());
+}
+
+// A window manager that ignores the minimum size may make the window as small as it
+// likes: the program draws on, the picture cut at the window's edges (at scale 1, its
+// top left part), and back at its size the window shows the whole screen again.
+TEST_F(WindowRun, AWindowMadeSmallerThanThePictureIsDrawnAndComesBack) {
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  MainThreadActions window_manager;
+  struct Size {
+    int width, height, scale;
+  };
+  const Size sizes[] = {{319, 199, 1},
+                        {200, 150, 1},
+                        {1, 1, 1},
+                        {320, 200, 1},
+                        {host::sdl::scaled_width(drag_scale),
+                         host::sdl::scaled_height(drag_scale, Aspect::square), drag_scale}};
+  std::vector<WindowPicture> taken(std::size(sizes));
+  const SDL_Event idle{.type = SDL_USEREVENT};
+  PlayedEvents played;
+  played.add({ignored_key()});
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    played.add_action([&window_manager, size = sizes[i]] {
+      window_manager.post([size] {
+        SDL_Window* window = program_window();
+        if (window == nullptr) return;
+        SDL_SetWindowMinimumSize(window, 1, 1);
+        SDL_SetWindowSize(window, size.width, size.height);
+      });
+    });
+    played.add({pointer_event(SDL_MOUSEMOTION, 100 + static_cast<int>(i), 100)});
+    played.add({idle});
+    played.add_action([&window_manager, &taken, i] {
+      window_manager.post([&taken, i] { take_window_picture(taken[i]); });
+    });
+  }
+  played.add({quit_event()});
+
+  ASSERT_NE(SDL_AddTimer(250, play_next_batch, &played), 0);
+  EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = drag_scale}), 0);
+  ASSERT_TRUE(played.all_played());
+
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    const Size& size = sizes[i];
+    const WindowPicture& picture = taken[i];
+    ASSERT_EQ(picture.width, size.width);
+    ASSERT_EQ(picture.height, size.height);
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const std::size_t source = static_cast<std::size_t>(y / size.scale) * 320 + x / size.scale;
+        // The highlight colour steps every frame, maybe once since the last was shown.
+        if (picture.memory[source] == 170) continue;
+        ASSERT_EQ(picture.pixels[static_cast<std::size_t>(y) * size.width + x],
+                  picture.screen[source] & 0xFFFFFFu)
+            << size.width << "x" << size.height << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 // The help viewer in the window: a burst of motion events that arrives within one

@@ -23,6 +23,7 @@
 #include "files/pcx_writer.h"
 #include "host/headless/headless_host.h"
 #include "monkey/invariants.h"
+#include "monkey/planted_files.h"
 #include "monkey/steps.h"
 #include "program/main_loop.h"
 #include "support/harness.h"
@@ -87,6 +88,7 @@ class Monkey {
   void run_session() {
     testing_support::Harness harness;
     for (const auto& [name, bytes] : carried_) harness.write_file(name, bytes);
+    planted_.plant(harness.directory(), report_.sessions + settings_.seed);
     ++report_.sessions;
     passes_ = 0;
     passes_at_last_step_ = 0;
@@ -109,6 +111,10 @@ class Monkey {
       report_.failure = "the program ended with status " + std::to_string(status) + log_text();
       return;
     }
+    if (const std::string broken = planted_.check(harness.directory()); !broken.empty()) {
+      report_.failure = "after the session: " + broken + log_text();
+      return;
+    }
     if (report_.steps < settings_.steps) {
       ++report_.exits;
       ++report_.steps_on[static_cast<std::size_t>(Screen::exit_picture)];
@@ -120,7 +126,8 @@ class Monkey {
     carried_.clear();
     for (const auto& entry : std::filesystem::directory_iterator(directory)) {
       const std::string name = entry.path().filename().string();
-      if (!entry.is_regular_file() || name == "dorn.pcp") continue;
+      if (entry.is_symlink() || !entry.is_regular_file() || name == "dorn.pcp") continue;
+      if (planted_.planted(name)) continue;
       if (carried_.size() == most_carried_files) break;
       carried_[name] = read_whole(entry.path());
     }
@@ -231,6 +238,7 @@ class Monkey {
   std::mt19937 random_;
   Report report_;
   Files carried_;
+  PlantedFiles planted_;
   host::HeadlessHost* host_ = nullptr;
   long passes_ = 0;
   long passes_at_last_step_ = 0;

@@ -9,6 +9,9 @@
 //   - between two passes of the main loop, after a step, the zoom area is the preview
 //     drawn large and the pointer is shown.
 //
+// Every session's folder holds links and read-only files where the savers write
+// (planted_files.h); after the session none may have been written through or replaced.
+//
 // A crash or a fault the sanitizers see ends the process. An answer yes to the EXIT
 // question ends the session through the exit picture; the next session starts in a new
 // scratch directory with the files of the last one. All files stay in scratch

@@ -9,6 +9,8 @@
 #include <iostream>
 #include <string>
 
+#include "support/unprivileged.h"
+
 namespace {
 
 constexpr long steps_per_seed = 2500;
@@ -18,11 +20,18 @@ long environment_number(const char* name, long otherwise) {
   return text != nullptr && *text != '\0' ? std::strtol(text, nullptr, 10) : otherwise;
 }
 
+void use_at_random(unsigned seed);
+
 class RandomUse : public ::testing::TestWithParam<unsigned> {};
 
+// As a user whom a read-only file stops, also when the tests run as root.
 TEST_P(RandomUse, BreaksNothingOnAnyScreen) {
+  testing_support::as_unprivileged_user({}, [] { use_at_random(GetParam()); });
+}
+
+void use_at_random(unsigned seed) {
   monkey::Settings settings;
-  settings.seed = static_cast<unsigned>(environment_number("VGASPRITE_MONKEY_SEED", GetParam()));
+  settings.seed = static_cast<unsigned>(environment_number("VGASPRITE_MONKEY_SEED", seed));
   settings.steps = environment_number("VGASPRITE_MONKEY_STEPS", steps_per_seed);
   settings.trace = environment_number("VGASPRITE_MONKEY_TRACE", 0) != 0;
 

@@ -65,6 +65,43 @@ INSTANTIATE_TEST_SUITE_P(PalPal, FileLength,
                                            LengthCase{"Longer", 1000, 768}),
                          testing_support::case_name<LengthCase>);
 
+// The command line writes JASC-PAL text under the name pal.pal too (convert --jasc):
+// start-up reads it as text, each value of 8 bits to 6, not as 768 bytes of garbage.
+TEST(LoadPaletteFile, AJascPalPalAtStartIsReadAsItsColours) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  std::string text = "JASC-PAL\r\n0100\r\n256\r\n";
+  for (int k = 0; k < 256; ++k) {
+    text +=
+        std::to_string(k) + " " + std::to_string(255 - k) + " " + std::to_string(k / 2) + "\r\n";
+  }
+  harness.write_file("pal.pal", Bytes(text.begin(), text.end()));
+  harness.script().frames(2).end();
+  EXPECT_EQ(harness.run(), 0);
+  EXPECT_EQ(harness.beeps(), 0u) << "the load succeeds";
+  const auto six = [](int eight) { return static_cast<std::uint8_t>((eight * 63 + 127) / 255); };
+  const auto& dac = platform::machine().vga.dac;
+  for (int k = 0; k < 256; ++k) {
+    const auto at = static_cast<std::size_t>(3 * k);
+    EXPECT_EQ(core::storage().palette[at], six(k)) << k;
+    EXPECT_EQ(core::storage().palette[at + 1], six(255 - k)) << k;
+    EXPECT_EQ(core::storage().palette[at + 2], six(k / 2)) << k;
+    if (k == core::highlight_color || k == core::frame_color) continue;
+    EXPECT_EQ(dac[at + 1], six(255 - k)) << k;
+  }
+}
+
+// Text that begins as JASC-PAL but is no whole palette is a failed load: the beep, and
+// the mode's default palette.
+TEST(LoadPaletteFile, ABrokenJascPalPalFailsAsAMissingOne) {
+  testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
+  const std::string text = "JASC-PAL\n0100\n16\n1 2 3\n";
+  harness.write_file("pal.pal", Bytes(text.begin(), text.end()));
+  harness.script().frames(2).end();
+  EXPECT_EQ(harness.run(), 0);
+  EXPECT_EQ(harness.beeps(), 1u);
+  EXPECT_EQ(core::storage().palette[3 * 15 + 2], 63) << "the default palette's white";
+}
+
 TEST(LoadPaletteFile, AShortFileLeavesTheRestOfTheBufferAsItWas) {
   testing_support::Harness harness(testing_support::Harness::PaletteFile::absent);
   harness.write_file("pal.pal", palette_bytes(300));

@@ -103,29 +103,49 @@ TEST_F(TextOutputTest, BellSoundsInsteadOfBeingDrawn) {
   EXPECT_EQ(cursor_column(), 2);
 }
 
-TEST_F(TextOutputTest, CarriageReturnLineFeedAndBackspaceMoveTheCursorOnly) {
+// DOS output in graphics mode draws backspace, line feed and carriage return as the
+// characters of the font that they are, and moves on by one cell.
+TEST_F(TextOutputTest, DosOutputDrawsBackspaceLineFeedAndCarriageReturn) {
+  auto& font = platform::machine().vga.font;
+  font[8 * 8] = 0x80;
+  font[10 * 8 + 1] = 0x40;
+  font[13 * 8 + 2] = 0x20;
+  fill_screen(171);
+  platform::set_cursor(5, 12);
+  platform::print_string("\b\n\r$");
+  platform::print_char('\n');
+  EXPECT_TRUE(cell_shows(5, 12, 8, 7));
+  EXPECT_TRUE(cell_shows(5, 13, 10, 7));
+  EXPECT_TRUE(cell_shows(5, 14, 13, 7));
+  EXPECT_TRUE(cell_shows(5, 15, 10, 7));
+  EXPECT_EQ(cursor_row(), 5);
+  EXPECT_EQ(cursor_column(), 16);
+}
+
+// The BIOS teletype moves the cursor for them instead.
+TEST_F(TextOutputTest, TeletypeCarriageReturnLineFeedAndBackspaceMoveTheCursorOnly) {
   struct Case {
     const char* text;
     int start_row, start_column, row, column;
   };
   const Case cases[] = {
-      {"\r$", 5, 12, 5, 0}, {"\n$", 5, 12, 6, 12},  {"\b$", 5, 12, 5, 11},
-      {"\b$", 5, 0, 5, 0},  {"\r\n$", 5, 12, 6, 0},
+      {"\r", 5, 12, 5, 0}, {"\n", 5, 12, 6, 12},  {"\b", 5, 12, 5, 11},
+      {"\b", 5, 0, 5, 0},  {"\r\n", 5, 12, 6, 0},
   };
   for (const Case& c : cases) {
     fill_screen(171);
     platform::set_cursor(c.start_row, c.start_column);
-    platform::print_string(c.text);
+    for (const char* p = c.text; *p != 0; ++p) platform::teletype(static_cast<std::uint8_t>(*p), 7);
     EXPECT_EQ(cursor_row(), c.row) << "text " << ::testing::PrintToString(c.text);
     EXPECT_EQ(cursor_column(), c.column) << "text " << ::testing::PrintToString(c.text);
     EXPECT_EQ(std::count(platform::video_memory(), platform::video_memory() + 64000, 171), 64000);
   }
 }
 
-TEST_F(TextOutputTest, LineFeedOnTheLastRowScrolls) {
+TEST_F(TextOutputTest, TeletypeLineFeedOnTheLastRowScrolls) {
   fill_screen(171);
   platform::set_cursor(24, 10);
-  platform::print_char('\n');
+  platform::teletype('\n', 7);
   EXPECT_EQ(cursor_row(), 24);
   EXPECT_EQ(cursor_column(), 10);
   EXPECT_TRUE(cell_is(24, 10, 0));

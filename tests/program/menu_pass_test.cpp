@@ -73,7 +73,7 @@ TEST(MenuExit, AnsweredWithAnotherKeyLeavesTheEditorAsItWas) {
     ASSERT_EQ(exit_harness.run(), 0);
     EXPECT_TRUE(asked) << answer;
     EXPECT_EQ(platform::machine().vga.mode, platform::mode_13h) << answer;
-    EXPECT_EQ(screen_above_the_strip(), before) << answer;
+    EXPECT_TRUE(testing_support::pixels_agree(screen_above_the_strip(), before)) << answer;
   }
 }
 
@@ -117,7 +117,7 @@ TEST_P(DeadItem, ChangesNothing) {
   click(dead.place);
   script().ms(1500);
   run();
-  EXPECT_EQ(whole_screen(), before);
+  EXPECT_TRUE(testing_support::pixels_agree(whole_screen(), before));
   EXPECT_EQ(std::vector<std::uint8_t>(core::storage().object_buffer.begin(),
                                       core::storage().object_buffer.end()),
             buffer_before);
@@ -222,7 +222,7 @@ TEST_P(FileSequence, LeavesTheActualObjectAndTheScreenAboveTheStrip) {
   script().key("Enter");
   script().ms(1500);
   run();
-  EXPECT_EQ(screen_above_the_strip(), before);
+  EXPECT_TRUE(testing_support::pixels_agree(screen_above_the_strip(), before));
   EXPECT_EQ(platform::pixel(150 + 2, 8 + 2), 40) << "the cell painted after the first SAVE";
   EXPECT_EQ(core::state().object_count, sequence.objects_after);
   EXPECT_TRUE(harness.file_exists("A.Z4"));
@@ -243,7 +243,7 @@ TEST_F(Menu, AnimWithOneObjectOnlyRedrawsTheStrip) {
   click(anim_item);
   script().ms(500);
   run();
-  EXPECT_EQ(screen_above_the_strip(), before);
+  EXPECT_TRUE(testing_support::pixels_agree(screen_above_the_strip(), before));
 }
 
 // With no objects INS is the PUT command: the same record from offset 1, the same

@@ -42,10 +42,13 @@ void expect_refused(testing_support::Harness& harness, const std::string& messag
   EXPECT_EQ(platform::machine().vga.mode, platform::mode_text);
 }
 
+// Each refusal also says on the terminal, in a line of its own after the message, which
+// file was refused and why, or where none was found.
 struct InstallationCase {
   const char* name;
   bool present;
   std::vector<std::uint8_t> contents;
+  const char* why;  // after the file's place
 };
 
 class Installation : public ::testing::TestWithParam<InstallationCase> {};
@@ -55,19 +58,68 @@ TEST_P(Installation, IncompleteInstallationIsRefusedBeforeTheModeChanges) {
   const std::filesystem::path exit_picture = harness.directory() / "dorn.pcp";
   std::filesystem::remove(exit_picture);
   if (GetParam().present) harness.write_file("dorn.pcp", GetParam().contents);
+  ::testing::internal::CaptureStderr();
   expect_refused(harness, "Program is not complete.");
+  const std::string line = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(platform::machine().vga.cursor_row, 0);
   EXPECT_EQ(platform::machine().beeps, 0u) << "refused before pal.pal is read";
+  const std::string place = std::filesystem::canonical(harness.directory()).string();
+  if (GetParam().present) {
+    EXPECT_EQ(line, "vgasprite: " + place +
+                        "/dorn.pcp was refused as the exit picture: " + GetParam().why + "\n");
+  } else {
+    EXPECT_EQ(line, "vgasprite: dorn.pcp, the exit picture, is in none of the places looked in: " +
+                        place + "\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ExitPicture, Installation,
-    ::testing::Values(InstallationCase{"Missing", false, {}}, InstallationCase{"Empty", true, {}},
-                      InstallationCase{"OneByte", true, {mark_low}},
-                      InstallationCase{
-                          "WrongMark", true, {mark_low, static_cast<std::uint8_t>(mark_high ^ 1)}},
-                      InstallationCase{"BytesSwapped", true, {mark_high, mark_low, 0, 0}}),
+    ::testing::Values(InstallationCase{"Missing", false, {}, ""},
+                      InstallationCase{"Empty", true, {}, "it is empty"},
+                      InstallationCase{"OneByte", true, {mark_low}, "it is too short"},
+                      InstallationCase{"WrongMark",
+                                       true,
+                                       {mark_low, static_cast<std::uint8_t>(mark_high ^ 1)},
+                                       "it does not begin with the mark of the exit picture"},
+                      InstallationCase{"BytesSwapped",
+                                       true,
+                                       {mark_high, mark_low, 0, 0},
+                                       "it does not begin with the mark of the exit picture"}),
     testing_support::case_name<InstallationCase>);
+
+// Without one in the current folder, every folder of the program is named, in the order
+// they are looked in, each once.
+TEST(StartUp, AMissingExitPictureNamesEveryPlaceLookedIn) {
+  testing_support::Harness harness;
+  std::filesystem::remove(harness.directory() / "dorn.pcp");
+  const std::filesystem::path here = std::filesystem::canonical(harness.directory());
+  platform::machine().dos.program_data_directories = {here / "bin", here / "share" / ".." / "share",
+                                                      here / "bin", "relative"};
+  ::testing::internal::CaptureStderr();
+  expect_refused(harness, "Program is not complete.");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "vgasprite: dorn.pcp, the exit picture, is in none of the places looked in: " +
+                here.string() + ", " + (here / "bin").string() + ", " + (here / "share").string() +
+                " and " + (here / "relative").string() + "\n");
+}
+
+// A damaged one in the current folder comes before the good one of the installation: the
+// start is refused, and the line names the file that was refused.
+TEST(StartUp, ADamagedExitPictureHereIsNamedThoughAGoodOneStandsBesideTheProgram) {
+  testing_support::Harness harness;
+  const std::filesystem::path here = std::filesystem::canonical(harness.directory());
+  std::filesystem::create_directory(here / "bin");
+  std::filesystem::rename(here / "dorn.pcp", here / "bin" / "dorn.pcp");
+  platform::machine().dos.program_data_directories = {here / "bin"};
+  harness.write_file("DORN.PCP", {'n', 'o', 't', ' ', 'i', 't'});
+  ::testing::internal::CaptureStderr();
+  expect_refused(harness, "Program is not complete.");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "vgasprite: " + (here / "DORN.PCP").string() +
+                " was refused as the exit picture: it does not begin with the mark of the exit "
+                "picture\n");
+}
 
 TEST(StartUp, TheMarkAloneIsEnoughToStart) {
   testing_support::Harness harness;

@@ -13,6 +13,7 @@
 
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
+#include "support/screen_checks.h"
 
 namespace testing_support {
 
@@ -109,11 +110,13 @@ std::filesystem::path actual_path_for(const std::filesystem::path& reference) {
   }
 
   std::size_t differing = 0;
-  std::size_t first = 0;
+  std::string listed;
   for (std::size_t i = 0; i < picture.size(); ++i) {
     if (picture[i] == (*reference)[i]) continue;
-    if (differing == 0) first = i;
-    ++differing;
+    if (++differing > listed_differences) continue;
+    listed += (differing == 1 ? "" : "; ") + std::string("x ") + std::to_string(i % width) +
+              ", y " + std::to_string(i / width) + ": " + rgb_text(picture[i]) + " instead of " +
+              rgb_text((*reference)[i]);
   }
   if (differing == 0) {
     std::filesystem::remove(actual_path, error);
@@ -121,12 +124,15 @@ std::filesystem::path actual_path_for(const std::filesystem::path& reference) {
   }
 
   const bool written = host::write_picture_png(actual_path.c_str(), picture);
-  return ::testing::AssertionFailure()
-         << "screen differs from " << reference_path << " in " << differing
-         << " pixels; the first at x " << first % width << ", y " << first / width << ": "
-         << rgb_text(picture[first]) << " instead of " << rgb_text((*reference)[first]) << "; "
-         << (written ? "the screen is in " + actual_path.string()
-                     : "and " + actual_path.string() + " cannot be written");
+  ::testing::AssertionResult result = ::testing::AssertionFailure();
+  result << "screen differs from " << reference_path << " in " << differing
+         << " pixels; the first at " << listed;
+  if (differing > listed_differences) {
+    result << " (and " << differing - listed_differences << " more)";
+  }
+  return result << "; "
+                << (written ? "the screen is in " + actual_path.string()
+                            : "and " + actual_path.string() + " cannot be written");
 }
 
 ::testing::AssertionResult screen_matches(std::string_view name, PointerInPicture pointer) {

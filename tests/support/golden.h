@@ -10,7 +10,7 @@
 // A missing reference is written from the screen and the check fails, saying so: a
 // reference passes forever once it is there, so look at it before it is kept. On a
 // mismatch the screen goes to NAME-ACTUAL.png beside the reference (the git ignore list
-// leaves those out), and the failure names the count and the first differing pixel.
+// leaves those out), and the failure names the count and the first differing pixels.
 // A match removes an ACTUAL picture left from an earlier run.
 #pragma once
 

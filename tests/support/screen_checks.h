@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +75,37 @@ inline std::vector<std::uint8_t> screen_rows(int top, int end_row) {
 
 inline std::vector<std::uint8_t> whole_screen() {
   return screen_rows(0, platform::screen_height);
+}
+
+// How many differing pixels a failed comparison lists.
+constexpr std::size_t listed_differences = 8;
+
+// Two copies of screen rows, 320 pixels a row from the row top on, compared pixel by
+// pixel. A failure says how many differ and lists the first of them with their places
+// and colour indices, instead of printing the rows whole.
+inline ::testing::AssertionResult pixels_agree(const std::vector<std::uint8_t>& actual,
+                                               const std::vector<std::uint8_t>& expected,
+                                               int top = 0) {
+  if (actual.size() != expected.size()) {
+    return ::testing::AssertionFailure()
+           << actual.size() << " pixels instead of " << expected.size();
+  }
+  std::size_t differing = 0;
+  std::string listed;
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    if (actual[i] == expected[i]) continue;
+    if (++differing > listed_differences) continue;
+    listed += (differing == 1 ? "" : "; ") + std::string("x ") +
+              std::to_string(i % platform::screen_width) + ", y " +
+              std::to_string(top + static_cast<int>(i / platform::screen_width)) + ": " +
+              std::to_string(actual[i]) + " instead of " + std::to_string(expected[i]);
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult result = ::testing::AssertionFailure();
+  result << differing << " pixels differ, the first at " << listed;
+  if (differing > listed_differences)
+    result << " (and " << differing - listed_differences << " more)";
+  return result;
 }
 
 }  // namespace testing_support

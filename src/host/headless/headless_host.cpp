@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/outside_files.h"
 
 namespace host {
 
@@ -32,6 +33,9 @@ void play(const InputEvent& event) {
       break;
     case InputEvent::Kind::buttons:
       platform::input::buttons_changed(event.buttons);
+      break;
+    case InputEvent::Kind::drop:
+      platform::input::file_dropped(event.path);
       break;
     case InputEvent::Kind::call:
       if (event.call) event.call();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 #include "host/headless/timeline.h"
 #include "platform/host.h"
@@ -47,8 +48,10 @@ class HeadlessHost final : public platform::Host {
 
 // Runs the program in the current directory with the script of the file (the format is
 // in script.h); returns the program's exit status, or 2 with a message on stderr when
-// the script has an error or a shot or dump could not be written.
-int run_script_file(const char* path);
+// the script has an error or a shot or dump could not be written. With a start file,
+// once the script is read, the program works in the file's folder and opens it
+// (start_file.h); 1 when that folder cannot be entered.
+int run_script_file(const char* path, const std::filesystem::path* start_file = nullptr);
 
 // Writes the picture a user sees (through the DAC, pointer included) as a PNG.
 bool write_screenshot(const char* path);

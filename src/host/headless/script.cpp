@@ -4,13 +4,16 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/start_file.h"
 #include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -74,11 +77,16 @@ void expect_arguments(const std::vector<std::string_view>& words, std::size_t co
   }
 }
 
-// A call that writes a file at its time; a failure is told and counted.
+// A call that writes a file at its time, in the folder the script was read in; a failure
+// is told and counted.
 std::function<void()> file_writer(bool (*write)(const char*), std::string path, std::string place,
                                   std::shared_ptr<int> failed_writes) {
-  return [write, path = std::move(path), place = std::move(place), failed_writes] {
-    if (write(path.c_str())) return;
+  std::error_code error;
+  std::string target = std::filesystem::absolute(path, error).string();
+  if (error) target = path;
+  return [write, target = std::move(target), path = std::move(path), place = std::move(place),
+          failed_writes] {
+    if (write(target.c_str())) return;
     std::cerr << place << ": cannot write " << path << "\n";
     ++*failed_writes;
   };
@@ -101,6 +109,18 @@ std::string_view text_to_type(std::string_view line) {
   return line;
 }
 
+// The path of "drop": the rest of the line after the command word and one blank, taken
+// from the folder the script starts in, which the run may leave for its FILE's folder.
+std::string path_to_drop(std::string_view line) {
+  line.remove_prefix(line.find_first_not_of(blanks));
+  line.remove_prefix(std::string_view("drop").size());
+  if (line.size() < 2) throw ScriptError{"drop needs a path"};
+  line.remove_prefix(1);
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::absolute(line, error);
+  return error ? std::string(line) : path.string();
+}
+
 // NAME:LINE, where a message about the line starts.
 std::string place_of(std::string_view name, int line_number) {
   return std::string(name) + ":" + std::to_string(line_number);
@@ -111,6 +131,10 @@ void parse_line(std::string_view line, std::string_view name, int line_number, S
   std::vector<std::string_view> words = split_words(line);
   if (!words.empty() && words[0] == "type") {
     timeline.type(text_to_type(line));
+    return;
+  }
+  if (!words.empty() && words[0] == "drop") {
+    timeline.drop(path_to_drop(line));
     return;
   }
   words = split_words(line.substr(0, line.find('#')));
@@ -181,7 +205,7 @@ std::optional<Script> parse_script(std::string_view text, std::string& error,
   return script;
 }
 
-int run_script_file(const char* path) {
+int run_script_file(const char* path, const std::filesystem::path* start_file) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     std::cerr << "vgasprite: cannot read the script " << path << "\n";
@@ -195,6 +219,7 @@ int run_script_file(const char* path) {
     std::cerr << error << "\n";
     return 2;
   }
+  if (start_file != nullptr && !start_with_file(*start_file)) return 1;
   script->timeline.end();
   HeadlessHost headless(std::move(script->timeline));
   platform::set_host(&headless);

@@ -10,12 +10,15 @@
 //                     stay held until the next keystroke
 //   type TEXT         one keystroke for each character of the rest of the line after
 //                     one blank; a '#' there is typed, not a comment
+//   drop PATH         the file of the rest of the line after one blank is dropped on the
+//                     window
 //   shot FILE.png     the screen as a user sees it, as a PNG
 //   dump FILE         video memory, the DAC and the installed font
 //   crash             the process ends at once by SIGKILL, as in a power loss: nothing
 //                     is written on the way out
 //
-// One command a line; '#' starts a comment; blank lines are ignored.
+// One command a line; '#' starts a comment; blank lines are ignored. The paths of drop,
+// shot and dump are taken from the folder the script is read in.
 #pragma once
 
 #include <memory>

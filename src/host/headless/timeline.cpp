@@ -174,6 +174,13 @@ Timeline& Timeline::type(std::string_view text) {
   return *this;
 }
 
+Timeline& Timeline::drop(std::string path) {
+  InputEvent event;
+  event.kind = InputEvent::Kind::drop;
+  event.path = std::move(path);
+  return add(std::move(event));
+}
+
 Timeline& Timeline::call(std::function<void()> action) {
   InputEvent event;
   event.kind = InputEvent::Kind::call;

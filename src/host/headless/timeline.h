@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,7 @@ constexpr Nanoseconds frame_ns(std::int64_t frame_number) {
 }
 
 struct InputEvent {
-  enum class Kind { key, move, buttons, call, end };
+  enum class Kind { key, move, buttons, drop, call, end };
   Nanoseconds time = 0;
   Kind kind = Kind::call;
   std::uint8_t scan_code = 0;
@@ -27,6 +28,7 @@ struct InputEvent {
   int x = 0;  // pixel column
   int y = 0;  // pixel row
   std::uint8_t buttons = 0;
+  std::string path;            // of a file dropped on the window
   std::function<void()> call;  // runs inside the program's wait, at its time
 };
 
@@ -51,6 +53,8 @@ class Timeline {
   // One keystroke for each character, all at the same time; a character without a key
   // of its own gives none.
   Timeline& type(std::string_view text);
+  // A file dropped on the window.
+  Timeline& drop(std::string path);
   Timeline& call(std::function<void()> action);
   // The program is ended (status 0) when the playback reaches this point.
   Timeline& end();

@@ -74,6 +74,15 @@ void widen_row(const std::uint32_t* from, int count, int scale, std::uint32_t* t
   }
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+  const int left = std::max(a.x, b.x);
+  const int top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width);
+  const int bottom = std::min(a.y + a.height, b.y + b.height);
+  if (left >= right || top >= bottom) return Rect{};
+  return Rect{left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 int scaled_width(int scale) {
@@ -106,7 +115,8 @@ Layout fit_layout(int surface_width, int surface_height, int wanted_scale, Aspec
   // A surface smaller than even scale 1 keeps the picture at its top left corner.
   const int left = std::max(0, (surface_width - width) / 2);
   const int top = std::max(0, (surface_height - height) / 2);
-  return Layout{aspect, scale, Rect{left, top, width, height}};
+  return Layout{aspect, scale, Rect{left, top, width, height},
+                Rect{0, 0, std::max(0, surface_width), std::max(0, surface_height)}};
 }
 
 Point surface_to_pixel(const Layout& layout, Point surface) {
@@ -194,14 +204,20 @@ Rect scaled_rectangle(const Layout& layout, const Rect& source) {
   const Rect& picture = layout.picture;
   const int top = first_row_showing(source.y, picture.height);
   const int bottom = first_row_showing(source.y + source.height, picture.height);
-  return Rect{picture.x + source.x * layout.scale, picture.y + top, source.width * layout.scale,
-              bottom - top};
+  const Rect whole{picture.x + source.x * layout.scale, picture.y + top,
+                   source.width * layout.scale, bottom - top};
+  return intersection(whole, layout.surface);
 }
 
 void scale_rectangle(const Layout& layout, const Picture& picture, const Rect& source,
                      std::uint32_t* destination, int pitch_pixels) {
+  // The picture never starts left of or above the surface (fit_layout), so a cut
+  // rectangle keeps its top left corner and loses columns and rows at its far edges.
   const Rect target = scaled_rectangle(layout, source);
+  if (target.width <= 0 || target.height <= 0) return;
   const int scale = layout.scale;
+  const int whole_columns = target.width / scale;
+  const int cut_column_width = target.width % scale;
   int previous_source_row = -1;
   std::uint32_t* previous_line = nullptr;
   for (int row = target.y; row < target.y + target.height; ++row) {
@@ -211,7 +227,11 @@ void scale_rectangle(const Layout& layout, const Picture& picture, const Rect& s
       std::memcpy(line, previous_line, target.width * sizeof(std::uint32_t));
       continue;
     }
-    widen_row(picture.data() + source_row * picture_width + source.x, source.width, scale, line);
+    const std::uint32_t* from = picture.data() + source_row * picture_width + source.x;
+    widen_row(from, whole_columns, scale, line);
+    if (cut_column_width > 0) {
+      std::fill_n(line + whole_columns * scale, cut_column_width, from[whole_columns]);
+    }
     previous_source_row = source_row;
     previous_line = line;
   }

@@ -35,10 +35,13 @@ struct Point {
 
 // Where the scaled picture stands on a surface: each source pixel is scale surface
 // pixels wide; the height is 200 or 240 times the scale, source rows repeated evenly.
+// On a surface smaller than the picture at scale 1 the picture keeps its top left
+// corner at the surface's, and what lies past the surface's right or bottom edge is cut.
 struct Layout {
   Aspect aspect = Aspect::square;
   int scale = 1;
   Rect picture;  // in surface pixels
+  Rect surface;  // the whole surface: nothing is drawn outside it
 };
 
 // The size of the picture at a whole-number scale.
@@ -90,11 +93,12 @@ TileMask changed_tiles(const Picture& before, const Picture& after);
 std::vector<Rect> rectangles_of(const TileMask& tiles);
 std::vector<Rect> changed_rectangles(const Picture& before, const Picture& after);
 
-// A rectangle of source pixels as the surface rectangle that shows it.
+// A rectangle of source pixels as the surface rectangle that shows it, cut to the
+// surface (empty when none of it is on the surface).
 Rect scaled_rectangle(const Layout& layout, const Rect& source);
 
 // Nearest-neighbour scaling of the source rectangle into 32-bit surface pixels, pitch
-// given in pixels. The destination covers at least the layout's picture rectangle.
+// given in pixels; only the pixels of scaled_rectangle are written.
 void scale_rectangle(const Layout& layout, const Picture& picture, const Rect& source,
                      std::uint32_t* destination, int pitch_pixels);
 

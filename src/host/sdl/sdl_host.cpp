@@ -18,7 +18,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -29,10 +31,12 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/presentation.h"
 #include "host/sdl/screen_view.h"
+#include "host/sdl/window_icon.h"
 #include "host/stop_signals.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/outside_files.h"
 #include "platform/video.h"
 #include "program/main_loop.h"
 
@@ -56,6 +60,8 @@ constexpr double poll_pump_seconds = 1e-3;
 constexpr double shortest_button_state_seconds = 0.035;
 // Room for the window's title bar when the default scale is chosen.
 constexpr int title_bar_allowance = 32;
+// The window's icon at 64 x 64, which desktops scale to the sizes they show.
+constexpr int window_icon_scale = 4;
 
 enum class Screen { windowed, fullscreen };
 
@@ -101,6 +107,7 @@ class WindowHost final : public platform::Host {
   void beep() override;
   void video_mode_changed(std::uint8_t mode) override;
   void pointer_warped(int x, int y) override;
+  void application_title_changed() override;
   std::uint64_t elapsed_microseconds() const override;
 
  private:
@@ -120,6 +127,7 @@ class WindowHost final : public platform::Host {
   bool handle_event(const SDL_Event& event);
   bool handle_window_event(const SDL_WindowEvent& event);
   bool handle_key(const SDL_KeyboardEvent& key);
+  bool handle_drop(const SDL_DropEvent& drop);
   void move_pointer(int window_x, int window_y);
   void set_button(Uint8 sdl_button, ButtonLevel level);
   bool release_all_buttons();
@@ -132,6 +140,7 @@ class WindowHost final : public platform::Host {
   void toggle_fullscreen();
   void set_captured(bool captured);
   void apply_capture();
+  void show_title();
   Point window_to_surface(Point window) const;
   Point surface_to_window(Point surface) const;
 
@@ -191,6 +200,7 @@ WindowHost::WindowHost(const WindowOptions& options)
       captured_(options.capture),
       beeper_(options.verbose) {
   SDL_StopTextInput();
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 }
 
 WindowHost::~WindowHost() {
@@ -339,6 +349,10 @@ void WindowHost::pointer_warped(int x, int y) {
   SDL_WarpMouseInWindow(window_, target.x, target.y);
 }
 
+void WindowHost::application_title_changed() {
+  if (window_ != nullptr) show_title();
+}
+
 std::uint64_t WindowHost::elapsed_microseconds() const {
   return static_cast<std::uint64_t>(since(origin_) * 1e6 / ticks_per_second_);
 }
@@ -383,6 +397,9 @@ bool WindowHost::handle_event(const SDL_Event& event) {
       set_button(event.button.button,
                  event.type == SDL_MOUSEBUTTONDOWN ? ButtonLevel::down : ButtonLevel::up);
       return true;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT:
+      return handle_drop(event.drop);
     default:
       return false;
   }
@@ -420,6 +437,16 @@ bool WindowHost::handle_key(const SDL_KeyboardEvent& key) {
   if (!keystroke) return false;
   platform::input::key_pressed(keystroke->scan_code, keystroke->character);
   return true;
+}
+
+// A file dropped on the window goes to the PC, which decides what it means; a dropped
+// text is no file. SDL leaves both to us to free.
+bool WindowHost::handle_drop(const SDL_DropEvent& drop) {
+  if (drop.file == nullptr) return false;
+  const bool file = drop.type == SDL_DROPFILE;
+  if (file) platform::input::file_dropped(drop.file);
+  SDL_free(drop.file);
+  return file;
 }
 
 void WindowHost::move_pointer(int window_x, int window_y) {
@@ -502,6 +529,10 @@ void WindowHost::open_window() {
     return;
   }
   SDL_SetWindowMinimumSize(window_, scaled_width(1), scaled_height(1, aspect_));
+  if (SDL_Surface* icon = window_icon_surface(window_icon_scale)) {
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+  }
   SDL_ShowCursor(SDL_DISABLE);
   apply_capture();
   // Until the first presentation finds the surface, the window's own size stands for it.
@@ -555,7 +586,12 @@ void WindowHost::apply_capture() {
     captured_ = false;
   }
   if (!captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
-  SDL_SetWindowTitle(window_, captured_ ? captured_title : seamless_title);
+  show_title();
+}
+
+void WindowHost::show_title() {
+  const std::string title = window_title(platform::machine().dos.application_title, captured_);
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 // Window positions count in points, the surface in pixels; on most desktops both agree.
@@ -607,10 +643,16 @@ void WindowHost::present() {
   if (full_redraw_) {
     SDL_UpdateWindowSurface(window_);
   } else {
+    // On a window smaller than the picture some changes lie past its edges.
     std::vector<SDL_Rect> rects;
     rects.reserve(source_rects.size());
-    for (const Rect& rect : source_rects) rects.push_back(to_sdl(scaled_rectangle(layout_, rect)));
-    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    for (const Rect& rect : source_rects) {
+      const Rect shown_area = scaled_rectangle(layout_, rect);
+      if (shown_area.width > 0 && shown_area.height > 0) rects.push_back(to_sdl(shown_area));
+    }
+    if (!rects.empty()) {
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
   }
   full_redraw_ = false;
 }
@@ -646,8 +688,10 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
   }
   auto* pixels = static_cast<std::uint32_t*>(staging_->pixels);
   for (const Rect& rect : source_rects) {
+    const Rect shown_area = scaled_rectangle(layout_, rect);
+    if (shown_area.width <= 0 || shown_area.height <= 0) continue;
     scale_rectangle(layout_, picture_, rect, pixels, staging_->pitch / 4);
-    SDL_Rect area = to_sdl(scaled_rectangle(layout_, rect));
+    SDL_Rect area = to_sdl(shown_area);
     SDL_Rect target = area;
     SDL_BlitSurface(staging_, &area, &surface, &target);
   }
@@ -686,6 +730,13 @@ bool shows_a_window() {
 }
 
 }  // namespace
+
+std::string window_title(std::string_view file, bool captured) {
+  if (file.empty()) return captured ? captured_title : seamless_title;
+  std::string title = std::string(seamless_title) + " - " + std::string(file);
+  if (captured) title += std::string_view(captured_title).substr(std::strlen(seamless_title));
+  return title;
+}
 
 }  // namespace sdl
 

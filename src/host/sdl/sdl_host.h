@@ -1,6 +1,9 @@
 // The SDL2 window host.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace host {
 
 struct WindowOptions {
@@ -17,5 +20,11 @@ struct WindowOptions {
 
 // Runs the program in a window; returns its exit status.
 int run_in_window(const WindowOptions& options);
+
+namespace sdl {
+// "vgasprite", or "vgasprite - HERO.Z4" once the program names its file; captured, the
+// title also tells how to let the mouse go.
+std::string window_title(std::string_view file, bool captured);
+}  // namespace sdl
 
 }  // namespace host
