@@ -47,7 +47,7 @@ void check_refusal(const std::string& error, std::string_view text) {
   check(error.size() > colon + 2 && error.compare(colon, 2, ": ") == 0, "a message follows");
 }
 
-void check_timeline(const host::Timeline& timeline) {
+void check_timeline(host::Timeline timeline) {
   host::Nanoseconds previous = 0;
   for (const host::InputEvent& event : timeline.events()) {
     check(event.time >= previous, "events in the order of their times");
@@ -64,10 +64,13 @@ void check_timeline(const host::Timeline& timeline) {
               "only the left and the right button");
         break;
       case host::InputEvent::Kind::call:
-        check(static_cast<bool>(event.call), "a shot or dump has its writer");
+        check(static_cast<bool>(timeline.take_action(event)), "a shot or dump has its writer");
+        break;
+      case host::InputEvent::Kind::text:
+        check(!timeline.text(event).empty(), "a type line has its text");
         break;
       case host::InputEvent::Kind::drop:
-        check(!event.path.empty(), "a dropped file has its path");
+        check(!timeline.text(event).empty(), "a dropped file has its path");
         break;
       case host::InputEvent::Kind::key:
         break;

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "cli/reserved_colours.h"
 #include "core/sizes.h"
 #include "core/state.h"
 #include "data/pc_tables.h"
+#include "files/take_screen.h"
 
 namespace cli {
 
@@ -129,7 +129,7 @@ IndexedSheet index_sheet(const PngImage& image, const std::optional<DacPalette>&
   } else {
     index_by_own_colours(image, sheet, name);
   }
-  remove_reserved_colours(sheet.pixels, sheet.palette);
+  files::remove_reserved_colors(sheet.pixels, sheet.palette);
   return sheet;
 }
 

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "host/input_file.h"
+
 namespace cli {
 
 namespace {
@@ -95,17 +97,23 @@ void remove_old_temporary_files(const std::filesystem::path& folder) {
 }  // namespace
 
 Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw Failure(path, "is a directory");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure(path, "cannot open: " + reason(errno));
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) throw Failure(path, "cannot read: " + error.message());
-  if (size > limit) throw Failure(path, "too large to be a file of the editor");
-  Bytes bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (static_cast<std::size_t>(in.gcount()) != bytes.size()) throw Failure(path, "cannot read");
-  return bytes;
+  host::FileRead read = host::read_regular_file(path, limit);
+  using Fault = host::FileRead::Fault;
+  switch (read.fault) {
+    case Fault::none:
+      return std::move(read.bytes);
+    case Fault::cannot_open:
+      throw Failure(path, "cannot open: " + read.reason);
+    case Fault::directory:
+      throw Failure(path, "is a directory");
+    case Fault::not_regular:
+      throw Failure(path, "not a regular file");
+    case Fault::too_large:
+      throw Failure(path, "too large to be a file of the editor");
+    case Fault::cannot_read:
+      break;
+  }
+  throw Failure(path, "cannot read: " + read.reason);
 }
 
 std::string extension_of(const std::filesystem::path& path) {

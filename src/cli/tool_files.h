@@ -25,7 +25,8 @@ class Failure : public std::runtime_error {
   std::filesystem::path file_;
 };
 
-// The whole file; a Failure when it cannot be read or is larger than the limit.
+// The whole file; a Failure when it cannot be read, is not a regular file (a directory,
+// a FIFO, a device: never waited for, never read) or holds more than the limit.
 Bytes read_input(const std::filesystem::path& path, std::uintmax_t limit = 64u << 20);
 
 // The extension in lower case, without the dot ("png", "z4"); empty when there is none.

@@ -30,6 +30,7 @@
 #include "core/state.h"
 #include "core/storage.h"
 #include "files/file_dialogs.h"
+#include "history/recovery.h"
 #include "platform/platform.h"
 
 namespace files {
@@ -143,6 +144,13 @@ void report_save_failure() {
 }
 
 // Saving ------------------------------------------------------------------------------
+
+// The recovery copies' names are the program's own: a file of the user's under one of
+// them would be overwritten by the next copy, or removed by a SAVE.
+bool name_refused() {
+  const std::optional<std::string> name = platform::fold_name(file_name_text());
+  return name && history::is_recovery_copy_name(*name);
+}
 
 std::optional<std::size_t> find_terminator() {
   const auto& buffer = core::storage().object_buffer;
@@ -266,7 +274,7 @@ void reset_object_file_state() {
 
 void save_object_file() {
   const std::optional<std::size_t> t = find_terminator();
-  if (!t || *t + object_file_trailer > core::storage().object_buffer.size()) {
+  if (!t || *t + object_file_trailer > core::storage().object_buffer.size() || name_refused()) {
     report_save_failure();
     return;
   }

@@ -126,24 +126,6 @@ void set_size(int size_index) {
   take.row_step = static_cast<std::uint16_t>(platform::screen_width - size.width);
 }
 
-std::uint8_t nearest_other_colour(std::uint8_t c) {
-  const platform::Rgb reserved = platform::read_palette_register(c);
-  int chosen = 0;
-  int smallest = 255;
-  for (int k = 0; k < 255; ++k) {
-    if (k == core::highlight_color || k == core::frame_color) continue;
-    const platform::Rgb candidate = platform::read_palette_register(k);
-    const auto d = static_cast<std::uint8_t>((candidate.red - reserved.red) +
-                                             (candidate.green - reserved.green) +
-                                             (candidate.blue - reserved.blue));
-    if (d < smallest) {
-      smallest = d;
-      chosen = k;
-    }
-  }
-  return static_cast<std::uint8_t>(chosen);
-}
-
 }  // namespace
 
 TakeScreenState& take_screen_state() {
@@ -186,8 +168,29 @@ void take_objects(int size_index) {
   platform::mouse_limit_y(editor_limit_top, editor_limit_bottom);
 }
 
+std::uint8_t nearest_other_colour(const std::array<std::uint8_t, 768>& palette, std::uint8_t c) {
+  const auto component = [&palette](int k, int which) {
+    return static_cast<int>(palette[static_cast<std::size_t>(3 * k + which)]);
+  };
+  int chosen = 0;
+  int smallest = 255;
+  for (int k = 0; k < 255; ++k) {
+    if (k == core::highlight_color || k == core::frame_color) continue;
+    const auto d = static_cast<std::uint8_t>((component(k, 0) - component(c, 0)) +
+                                             (component(k, 1) - component(c, 1)) +
+                                             (component(k, 2) - component(c, 2)));
+    if (d < smallest) {
+      smallest = d;
+      chosen = k;
+    }
+  }
+  return static_cast<std::uint8_t>(chosen);
+}
+
 void remove_reserved_color(std::uint8_t c) {
-  const std::uint8_t chosen = nearest_other_colour(c);
+  std::array<std::uint8_t, 768> registers{};
+  platform::get_palette_block(0, 256, registers.data());
+  const std::uint8_t chosen = nearest_other_colour(registers, c);
   auto& picture = core::storage().picture;
   std::replace(picture.begin(), picture.begin() + platform::screen_bytes, c, chosen);
 }
@@ -195,6 +198,13 @@ void remove_reserved_color(std::uint8_t c) {
 void remove_reserved_colors() {
   remove_reserved_color(core::highlight_color);
   remove_reserved_color(core::frame_color);
+}
+
+void remove_reserved_colors(std::span<std::uint8_t> pixels,
+                            const std::array<std::uint8_t, 768>& palette) {
+  for (const std::uint8_t c : {core::highlight_color, core::frame_color}) {
+    std::replace(pixels.begin(), pixels.end(), c, nearest_other_colour(palette, c));
+  }
 }
 
 void take_from_picture() {

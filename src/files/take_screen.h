@@ -3,7 +3,9 @@
 // the highlighted one. Also the removal of the reserved colours from the picture.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 namespace files {
 
@@ -24,11 +26,21 @@ TakeScreenState& take_screen_state();
 // mouse limits of the editor are set again.
 void take_objects(int size_index);
 
-// Replaces every byte c (170 or 171) in the picture by the nearest colour by the sum of
-// the differences of the display registers, never by 170, 171 or 255.
+// The register that stands in for c (170 or 171) in pixels shown with the palette (768
+// bytes of 6-bit red, green, blue): among the registers 0..254 other than 170 and 171,
+// the one with the smallest sum of the signed differences to c's colour, taken modulo
+// 256, below 255; the lowest among equals; 0 when none is below 255. Leaving both
+// reserved registers out means neither can come back through the other.
+std::uint8_t nearest_other_colour(const std::array<std::uint8_t, 768>& palette, std::uint8_t c);
+
+// Replaces every byte c (170 or 171) in the picture by the nearest other colour of the
+// display registers.
 void remove_reserved_color(std::uint8_t c);
 // Both, so that neither value is left in the picture.
 void remove_reserved_colors();
+// Both in pixels of another picture with its own palette, as the picture's are replaced.
+void remove_reserved_colors(std::span<std::uint8_t> pixels,
+                            const std::array<std::uint8_t, 768>& palette);
 
 // Esc and F9 on the editor screen: the take screen over the saved editor screen, which
 // comes back afterwards with the strip redrawn.

@@ -70,6 +70,20 @@ void put_palette_back(const std::array<std::uint8_t, 768>& palette) {
   platform::set_palette_block(0, 256, registers.data());
 }
 
+// Everything of the state but the actual object, which only the editor screen shows.
+void capture_objects(Snapshot& into) {
+  const core::EditorState& state = core::state();
+  into.grid_color = state.grid_color;
+  const auto& buffer = core::storage().object_buffer;
+  into.objects.assign(buffer.begin(),
+                      buffer.begin() + static_cast<std::ptrdiff_t>(meaningful_length()));
+  into.object_count = state.object_count;
+  into.highlighted_object = state.highlighted_object;
+  into.bytes_used = state.bytes_used;
+  into.spare_word = state.spare_word;
+  platform::get_palette_block(0, 256, into.palette.data());
+}
+
 }  // namespace
 
 void capture(Snapshot& into) {
@@ -81,15 +95,7 @@ void capture(Snapshot& into) {
     into.pixels.assign(pixels.bytes.begin(), pixels.bytes.begin() + pixels.count);
     into.grid_shown = platform::pixel(grid_probe.x, grid_probe.y);
   }
-  into.grid_color = state.grid_color;
-  const auto& buffer = core::storage().object_buffer;
-  into.objects.assign(buffer.begin(),
-                      buffer.begin() + static_cast<std::ptrdiff_t>(meaningful_length()));
-  into.object_count = state.object_count;
-  into.highlighted_object = state.highlighted_object;
-  into.bytes_used = state.bytes_used;
-  into.spare_word = state.spare_word;
-  platform::get_palette_block(0, 256, into.palette.data());
+  capture_objects(into);
 }
 
 bool shows_state(const Snapshot& snapshot) {
@@ -151,6 +157,12 @@ std::vector<std::uint8_t> object_file_of(const Snapshot& snapshot) {
                                            snapshot.bytes_used, snapshot.spare_word}
                  : files::ObjectFileFields{0, 0, 0, snapshot.spare_word};
   return files::object_file_image(records, fields, snapshot.palette);
+}
+
+std::vector<std::uint8_t> object_file_now() {
+  Snapshot objects;
+  capture_objects(objects);
+  return object_file_of(objects);
 }
 
 bool same_objects(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {

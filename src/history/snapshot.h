@@ -51,6 +51,9 @@ void restore(const Snapshot& snapshot);
 
 // The Z4 file of the state, as SAVE writes it.
 std::vector<std::uint8_t> object_file_of(const Snapshot& snapshot);
+// The Z4 file of the objects, their fields and the display palette as they are now,
+// whatever the screen shows: the actual object is not in it.
+std::vector<std::uint8_t> object_file_now();
 // Whether two Z4 files hold the same objects, fields and palette, apart from the
 // highlighted object and the highlight color.
 bool same_objects(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);

@@ -36,6 +36,10 @@ std::optional<std::uint32_t> file_write(FileHandle file, const std::uint8_t* dat
                                         std::uint32_t count);
 // The new position from the start of the file.
 std::optional<std::uint32_t> file_seek(FileHandle file, std::int32_t offset, SeekFrom from);
+// DOS function 57h: the date and time of the file's last change, packed as DOS keeps
+// them (date in the high word, time in the low word), so a later change compares
+// greater.
+std::optional<std::uint32_t> file_date_time(FileHandle file);
 // Commits what was written to the disk (DOS function 68h).
 bool file_commit(FileHandle file);
 bool file_close(FileHandle file);
@@ -74,6 +78,11 @@ bool disk_probe(std::uint8_t drive, std::uint8_t* sector);
 using InterruptHandler = void (*)();
 constexpr std::uint8_t vector_break = 0x23;
 constexpr std::uint8_t vector_critical_error = 0x24;
+// The user timer tick, which the BIOS calls on every tick of the timer chip (about 18.2 a
+// second). Time passes here only in the program's waits and status polls, so the handler
+// runs from there: once for the ticks that passed since it last ran, never inside itself.
+// It must not wait.
+constexpr std::uint8_t vector_timer_tick = 0x1C;
 InterruptHandler get_vector(std::uint8_t number);
 void set_vector(std::uint8_t number, InterruptHandler handler);
 

@@ -10,10 +10,12 @@
 // A link in the directory stands for the file it names. A file made to replace another
 // (file_create_replacement) lies beside that file and takes its place as
 // file_replacement.h describes.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -267,6 +269,23 @@ std::optional<std::uint32_t> file_seek(FileHandle handle, std::int32_t offset, S
   const long position = std::ftell(file->stream);
   if (position < 0 || static_cast<unsigned long>(position) > UINT32_MAX) return std::nullopt;
   return static_cast<std::uint32_t>(position);
+}
+
+// Function 57h, sub-function 0: the time of the last change, in the local time as DOS
+// keeps it; a file older than 1980 counts as of 1980.
+std::optional<std::uint32_t> file_date_time(FileHandle handle) {
+  OpenFile* file = open_file(handle);
+  if (!file) return std::nullopt;
+  struct stat status {};
+  if (::fstat(::fileno(file->stream), &status) != 0) return std::nullopt;
+  std::tm local{};
+  if (!::localtime_r(&status.st_mtime, &local)) return std::nullopt;
+  const int year = std::max(local.tm_year + 1900 - 1980, 0);
+  const std::uint32_t date =
+      static_cast<std::uint32_t>((year << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
+  const std::uint32_t time =
+      static_cast<std::uint32_t>((local.tm_hour << 11) | (local.tm_min << 5) | (local.tm_sec / 2));
+  return (date << 16) | time;
 }
 
 // Function 68h.

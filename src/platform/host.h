@@ -26,7 +26,9 @@ class Host {
   // A status call that does not wait (mouse_state, key_waiting, peek_key). A busy loop of
   // these must not burn a core: the host may sleep a little when nothing changes.
   virtual void poll() = 0;
-  // read_key with an empty queue: block until a keystroke arrives.
+  // read_key with an empty queue: block until a keystroke arrives, but for no longer
+  // than about a frame; read_key asks again while the queue stays empty, so the timer
+  // tick runs meanwhile.
   virtual void wait_for_key() = 0;
   // The speaker gate was opened for one beep.
   virtual void beep() = 0;

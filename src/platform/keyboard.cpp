@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/scan_codes.h"
+#include "platform/timer_tick.h"
 
 namespace platform {
 
@@ -57,6 +58,7 @@ void check_break() {
 // INT 21h function 0Bh.
 bool key_waiting() {
   host().poll();
+  timer_tick();
   check_break();
   return queue().count > 0;
 }
@@ -64,14 +66,19 @@ bool key_waiting() {
 // INT 16h function 11h.
 std::optional<Keystroke> peek_key() {
   host().poll();
+  timer_tick();
   const KeyboardBuffer& buffer = queue();
   if (buffer.count == 0) return std::nullopt;
   return head_of(buffer);
 }
 
-// INT 16h function 00h.
+// INT 16h function 00h. The host returns at least once a frame while no key comes, so the
+// timer tick goes on running.
 Keystroke read_key() {
-  while (queue().count == 0) host().wait_for_key();
+  while (queue().count == 0) {
+    host().wait_for_key();
+    timer_tick();
+  }
   return take_head(queue());
 }
 
@@ -82,6 +89,7 @@ void flush_keys() {
 // INT 16h function 02h.
 std::uint8_t shift_flags() {
   host().poll();
+  timer_tick();
   return machine().keyboard.shift_flags;
 }
 

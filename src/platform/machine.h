@@ -106,9 +106,12 @@ struct Cpu {
   std::uint16_t random_seed = 0x1234;
 };
 
-// Channel 0 of the interval timer, as random_byte reads it.
+// Channel 0 of the interval timer, as random_byte reads it, and the tick that the
+// handler on vector 1Ch last ran for.
 struct Timer {
   std::uint16_t counter = 0;
+  std::uint32_t last_tick = 0;
+  bool in_tick = false;
 };
 
 struct Machine {

@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/timer_tick.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -88,6 +89,7 @@ void mouse_hide() {
 // Function 3.
 MouseState mouse_state() {
   host().poll();
+  timer_tick();
   const MouseDriver& mouse = driver();
   return MouseState{mouse.buttons, mouse.x, mouse.y};
 }

@@ -4,6 +4,7 @@
 #include "data/pc_tables.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/timer_tick.h"
 
 namespace platform {
 
@@ -29,10 +30,12 @@ std::uint16_t rom_word(std::uint16_t offset) {
 
 void pause() {
   host().sleep_microseconds(pause_microseconds);
+  timer_tick();
 }
 
 void wait_microseconds(std::uint32_t microseconds) {
   host().sleep_microseconds(microseconds);
+  timer_tick();
 }
 
 // The speaker gate opens for one short tone; the count is kept for tests.
@@ -46,6 +49,23 @@ std::uint32_t clock_ticks() {
   constexpr std::uint64_t tick_divisor = 65536;
   const std::uint64_t microseconds = host().elapsed_microseconds();
   return static_cast<std::uint32_t>(microseconds * input_hz / (tick_divisor * 1'000'000));
+}
+
+void timer_tick() {
+  Timer& timer = machine().timer;
+  const std::uint32_t now = clock_ticks();
+  if (now == timer.last_tick || timer.in_tick) return;
+  timer.last_tick = now;
+  const InterruptHandler handler = get_vector(vector_timer_tick);
+  if (!handler) return;
+  timer.in_tick = true;
+  try {
+    handler();
+  } catch (...) {
+    timer.in_tick = false;
+    throw;
+  }
+  timer.in_tick = false;
 }
 
 std::uint8_t random_byte() {

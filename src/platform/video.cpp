@@ -6,6 +6,7 @@
 #include "data/pc_tables.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/timer_tick.h"
 
 namespace platform {
 
@@ -117,10 +118,12 @@ void write_palette_register(int index, Rgb colour) {
 
 void wait_retrace() {
   host().wait_frame();
+  timer_tick();
 }
 
 void wait_retrace_start() {
   host().wait_frame_start();
+  timer_tick();
 }
 
 // INT 10h function 12h, sub-function 36h: the picture goes dark, the memory stays.

@@ -51,6 +51,8 @@ ProgramState program_state;
 
 constexpr int status_normal_end = 0;
 constexpr int status_failed_check = 1;
+// The way out could not write the recovery file: the objects not saved are lost.
+constexpr int status_objects_lost = 1;
 
 constexpr std::uint16_t flags_high_nibble = 0xF000;
 constexpr int mouse_start_ratio = 12;
@@ -240,14 +242,15 @@ void start_up() {
 int run_program() {
   try {
     reset_program();
-    history::report_found_copy();
+    history::report_found_copies();
     start_up();
     open_start_file();
     start_safety_nets();
+    history::show_found_copies();
     main_loop();
   } catch (const platform::ProgramExit& exit) {
-    keep_recovery_on_way_out();
-    return exit.status;
+    const bool kept = keep_recovery_on_way_out();
+    return kept || exit.status != status_normal_end ? exit.status : status_objects_lost;
   }
 }
 
@@ -273,12 +276,14 @@ void main_loop_pass() {
   let_go_of_dropped_files(at_rest);
 }
 
-// Nothing is saved but the recovery file on the way out (safety_nets.h). The exit picture
-// ends with a key even when dorn.pcp has gone meanwhile, so the program always ends here.
+// Nothing is saved but the recovery file on the way out (safety_nets.h), before the exit
+// picture puts its own palette on the display. The exit picture ends with a key even
+// when dorn.pcp has gone meanwhile, so the program always ends here.
 void leave_program() {
+  const bool kept = keep_recovery_on_way_out();
   pictures::show_exit_picture();
   platform::set_video_mode(core::state().saved_video_mode);
-  platform::exit_program(status_normal_end);
+  platform::exit_program(kept ? status_normal_end : status_objects_lost);
 }
 
 void reset_program() {

@@ -454,9 +454,20 @@ TEST_F(Player, KeepsFirstWaitAndPositionToTheNextOpening) {
   run();
 }
 
-// Deleting objects between two openings can leave the kept first object beyond the last
-// one; the range then starts from object 0 again and no other object is ever shown.
-TEST_F(Player, FirstObjectBeyondTheLastComesBackIntoTheRange) {
+// Deleting objects between two openings can leave the kept first object at or beyond
+// the end of the range; the range then starts from object 0 again and no other object
+// is ever shown.
+struct DeletionCase {
+  const char* name;
+  int deletions;               // of object 0, after FROM was raised to 4 of 5 objects
+  const char* last_shown;      // the TO number
+  std::vector<int> remaining;  // the objects left, by their old numbers
+};
+
+class FirstObjectOutOfRange : public Player, public ::testing::WithParamInterface<DeletionCase> {};
+
+TEST_P(FirstObjectOutOfRange, ComesBackToObjectZero) {
+  const DeletionCase& c = GetParam();
   open_with(5);
   for (int i = 0; i < 4; ++i) {
     click(left, from_item);
@@ -464,26 +475,31 @@ TEST_F(Player, FirstObjectBeyondTheLastComesBackIntoTheRange) {
   }
   click(left, exit_item);
   script().frames(5);
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < c.deletions; ++i) {
     click(del_item);
     script().frames(3).key("o");
     script().ms(300);
   }
   click(anim_item);
-  script().frames(5).call([] {
-    EXPECT_EQ(core::state().object_count, 2);
+  script().frames(5).call([&c] {
+    EXPECT_EQ(core::state().object_count, 5 - c.deletions);
     EXPECT_EQ(animation().first_animated_object, 0);
     EXPECT_TRUE(text_shows(6, 31, "0  "));
-    EXPECT_TRUE(text_shows(7, 31, "1  "));
+    EXPECT_TRUE(text_shows(7, 31, c.last_shown));
   });
   click(play_item);
   std::vector<int> seen;
-  watch(seen, 60);
+  watch(seen, 120);
   run();
-  // The objects left are the old 3 and 4, filled with 4 and 5.
+  // The objects keep their fill: old number + 1.
   std::sort(seen.begin(), seen.end());
   seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
-  EXPECT_EQ(seen, (std::vector<int>{3, 4}));
+  EXPECT_EQ(seen, c.remaining);
 }
+
+INSTANTIATE_TEST_SUITE_P(Deletions, FirstObjectOutOfRange,
+                         ::testing::Values(DeletionCase{"BeyondTheLast", 3, "1  ", {3, 4}},
+                                           DeletionCase{"AtTheRangeEnd", 1, "3  ", {1, 2, 3, 4}}),
+                         testing_support::case_name<DeletionCase>);
 
 }  // namespace

@@ -83,8 +83,12 @@ TEST(ExportAseprite, ReadsBackAsTheSameObjectsAndPalette) {
   ASSERT_TRUE(sprite.indexed);
   ASSERT_EQ(sprite.indexed_frames.size(), 4u);
   ASSERT_EQ(sprite.palette.size(), 256u);
-  const std::vector<std::uint8_t> six = pattern_palette();
-  EXPECT_EQ(sprite.palette[5].green, eight_bits(six[16]));
+  for (const EightBitEntry& e : eight_bit_entries) {
+    EXPECT_EQ(sprite.palette[e.entry],
+              (cli::Rgb{static_cast<std::uint8_t>(e.red), static_cast<std::uint8_t>(e.green),
+                        static_cast<std::uint8_t>(e.blue)}))
+        << e.entry;
+  }
   // Object 2 (16x24) at the top left, index 0 around it (transparent).
   EXPECT_EQ(sprite.indexed_frames[2][23 * 32 + 15], pattern_pixel(2, 15, 23));
   EXPECT_EQ(sprite.indexed_frames[2][23 * 32 + 16], 0);

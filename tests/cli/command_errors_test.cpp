@@ -100,7 +100,7 @@ TEST_P(BadInput, OneLineStatusOneAndNoOutput) {
   GetParam().files(dir);
   // An output of the same name from before stays as it was.
   dir.write("kept.png", std::string("an older file"));
-  std::vector<std::string> before = dir.names();
+  const std::vector<std::string> before = dir.names();
   const ToolRun run = dir.run(GetParam().words);
   EXPECT_EQ(run.status, 1);
   const std::string prefix = "vgasprite: " + GetParam().file + ": ";
@@ -108,10 +108,7 @@ TEST_P(BadInput, OneLineStatusOneAndNoOutput) {
   EXPECT_NE(run.err.find(GetParam().message, prefix.size()), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   EXPECT_TRUE(run.err.ends_with("\n"));
-  std::vector<std::string> after = dir.names();
-  std::sort(before.begin(), before.end());
-  std::sort(after.begin(), after.end());
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(dir.names(), before);
   EXPECT_EQ(dir.text("kept.png"), "an older file");
 }
 
@@ -401,6 +398,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"MissingValue", "export t.Z4 o.png --scale", "--scale needs a value"},
         UsageCase{"ScaleOutOfRange", "export t.Z4 o.png --scale 0",
                   "--scale takes a whole number from 1 to 16"},
+        UsageCase{"ScaleAboveRange", "export t.Z4 o.png --scale 17",
+                  "--scale takes a whole number from 1 to 16"},
+        UsageCase{"WaitAboveRange", "export t.Z4 o.gif --wait 16",
+                  "--wait takes a whole number from 0 to 15"},
+        UsageCase{"ColumnsAboveRange", "export t.Z4 o.png --columns 257",
+                  "--columns takes a whole number from 1 to 256"},
+        UsageCase{"TransparentAboveRange", "export t.Z4 o.png --transparent 256",
+                  "--transparent takes a whole number from 0 to 255"},
         UsageCase{"OutputKind", "export t.Z4 o.bmp",
                   "the output is a .png, a .gif or an .aseprite (.ase)"},
         UsageCase{"GifOptionsOnASheet", "export t.Z4 o.png --from 3",

@@ -70,13 +70,18 @@ TEST(ConvertPalette, ReadsWhatOtherProgramsWrite) {
             "GIMP Palette\nName: Test\nColumns: 4\n# made by hand\n255 0 0 Red\n"
             "  0 255   0\tGreen\n");
   dir.write("h.hex", "#FF0000\r\n00ff00\r\n");
+  // A raw palette read as 6-bit, as the program reads pal.pal: as far as it goes, the low
+  // six bits of each byte.
+  dir.write("r.pal", Bytes{127, 0, 0, 0, 64 + 63, 0});
   ASSERT_EQ(dir.run("convert g.gpl g.pal").status, 0);
   ASSERT_EQ(dir.run("convert h.hex h.pal").status, 0);
+  ASSERT_EQ(dir.run("convert r.pal back.pal --raw6").status, 0);
   Bytes expected(768, 0);
   expected[0] = 63;
   expected[4] = 63;
   EXPECT_EQ(dir.read("g.pal"), expected);
   EXPECT_EQ(dir.read("h.pal"), expected);
+  EXPECT_EQ(dir.read("back.pal"), expected);
 }
 
 TEST(ConvertFont, ChrToPngAndBackGivesTheSame2048Bytes) {

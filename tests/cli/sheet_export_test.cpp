@@ -20,12 +20,11 @@ using namespace cli_testing;
 const std::vector<int> mixed_sizes = {1, 1, 1, 9, 4};
 
 void expect_palette_of_file(const std::vector<png_color>& palette) {
-  const std::vector<std::uint8_t> six = pattern_palette();
   ASSERT_EQ(palette.size(), 256u);
-  for (std::size_t k = 0; k < 256; ++k) {
-    EXPECT_EQ(palette[k].red, eight_bits(six[3 * k])) << k;
-    EXPECT_EQ(palette[k].green, eight_bits(six[3 * k + 1])) << k;
-    EXPECT_EQ(palette[k].blue, eight_bits(six[3 * k + 2])) << k;
+  for (const EightBitEntry& e : eight_bit_entries) {
+    EXPECT_EQ(palette[e.entry].red, e.red) << e.entry;
+    EXPECT_EQ(palette[e.entry].green, e.green) << e.entry;
+    EXPECT_EQ(palette[e.entry].blue, e.blue) << e.entry;
   }
 }
 
@@ -69,14 +68,32 @@ TEST(ExportSheet, CellsOfTheLargestObjectInReadingOrderWithTheFilesPalette) {
   EXPECT_EQ(data["meta"]["size"]["h"], 96);
 }
 
-TEST(ExportSheet, DefaultGridIsNearSquare) {
+// Without --columns the grid is near square: the fewest columns whose square holds all.
+struct GridCase {
+  std::string name;
+  std::vector<int> sizes;
+  int width;  // in pixels
+  int height;
+};
+
+class DefaultGrid : public ::testing::TestWithParam<GridCase> {};
+
+TEST_P(DefaultGrid, IsNearSquare) {
   ToolDirectory dir;
-  dir.write("t.Z4", z4_of(mixed_sizes));
+  dir.write("t.Z4", z4_of(GetParam().sizes));
   ASSERT_EQ(dir.run("export t.Z4 sheet.png").status, 0);
   const StoredPng png = read_stored_png(dir.read("sheet.png"));
-  EXPECT_EQ(png.width, 3 * 32);
-  EXPECT_EQ(png.height, 2 * 32);
+  EXPECT_EQ(png.width, GetParam().width);
+  EXPECT_EQ(png.height, GetParam().height);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, DefaultGrid,
+    ::testing::Values(GridCase{"One", {1}, 16, 16},
+                      GridCase{"FourInTwoRowsOfTwo", {1, 1, 1, 1}, 2 * 16, 2 * 16},
+                      GridCase{"FiveInTwoRowsOfThree", mixed_sizes, 3 * 32, 2 * 32},
+                      GridCase{"TenInThreeRowsOfFour", std::vector<int>(10, 1), 4 * 16, 3 * 16}),
+    testing_support::case_name<GridCase>);
 
 struct TransparentCase {
   std::string name;
@@ -177,10 +194,12 @@ TEST(ExportGif, FramesOnACanvasOfTheLargestWithThePlayersTiming) {
   ASSERT_EQ(gif.file->ImageCount, 3);
   EXPECT_TRUE(gif.loops_for_ever());
   ASSERT_NE(gif.file->SColorMap, nullptr);
-  const std::vector<std::uint8_t> six = pattern_palette();
-  for (int k = 0; k < 256; ++k) {
-    EXPECT_EQ(gif.file->SColorMap->Colors[k].Red, eight_bits(six[3 * k]));
-    EXPECT_EQ(gif.file->SColorMap->Colors[k].Blue, eight_bits(six[3 * k + 2]));
+  ASSERT_EQ(gif.file->SColorMap->ColorCount, 256);
+  for (const EightBitEntry& e : eight_bit_entries) {
+    const GifColorType& colour = gif.file->SColorMap->Colors[e.entry];
+    EXPECT_EQ(colour.Red, e.red) << e.entry;
+    EXPECT_EQ(colour.Green, e.green) << e.entry;
+    EXPECT_EQ(colour.Blue, e.blue) << e.entry;
   }
   // Wait 0: an object every 3 display frames, 3/70 s; the hundredths add up.
   EXPECT_EQ(gif.delay(0), 4);
@@ -195,6 +214,18 @@ TEST(ExportGif, FramesOnACanvasOfTheLargestWithThePlayersTiming) {
   EXPECT_EQ(gif.pixel(1, 2 * 16, 0), 0);
   EXPECT_EQ(gif.pixel(1, 0, 2 * 24), 0);
   EXPECT_EQ(gif.pixel(0, 63, 63), pattern_pixel(1, 31, 31));
+}
+
+// Objects outside --from and --to do not count for the size of the canvas.
+TEST(ExportGif, TheCanvasFitsTheObjectsOfTheRangeOnly) {
+  ToolDirectory dir;
+  dir.write("t.Z4", z4_of({9, 1, 4, 9}));
+  ASSERT_EQ(dir.run("export t.Z4 a.gif --from 1 --to 2").status, 0);
+  const Gif gif(dir.path("a.gif"));
+  ASSERT_NE(gif.file, nullptr);
+  EXPECT_EQ(gif.file->SWidth, 16);
+  EXPECT_EQ(gif.file->SHeight, 24);
+  EXPECT_EQ(gif.file->ImageCount, 2);
 }
 
 TEST(ExportGif, DelaysKeepThePlayersTimeOverTheWholeAnimation) {

@@ -4,9 +4,10 @@
 
 #include <array>
 #include <functional>
+#include <set>
+#include <utility>
 
 #include "cli/png_reader.h"
-#include "cli/reserved_colours.h"
 #include "cli/tool_run.h"
 #include "cli/z4_objects.h"
 #include "data/pc_tables.h"
@@ -102,16 +103,20 @@ TEST(ImportTrueColour, ColoursInOrderOfAppearanceAroundTheReservedEntries) {
   EXPECT_EQ(c.palette[3 * 170 + 2], 0);  // the reserved entries stay unused
 }
 
+// Below an alpha of 128 a pixel is transparent; from 128 on it has its colour.
 TEST(ImportTrueColour, TransparentPixelsAreColourZero) {
   ToolDirectory dir;
-  const auto samples = rgba_samples(16, 16, [](int x, int) -> std::array<int, 4> {
-    return x < 8 ? std::array<int, 4>{200, 10, 10, 0} : std::array<int, 4>{10, 200, 10, 255};
+  const int alpha_of_column_group[4] = {0, 127, 128, 255};
+  const auto samples = rgba_samples(16, 16, [&](int x, int) -> std::array<int, 4> {
+    return {10, 200, 10, alpha_of_column_group[x / 4]};
   });
   dir.write("a.png", png_of(16, 16, PNG_FORMAT_RGBA, samples.data()));
   ASSERT_EQ(dir.run("import a.png out.Z4 --size 16x16").status, 0);
   const Contents c = contents_of(dir.read("out.Z4"));
   EXPECT_EQ(c.records[2], 0);
-  EXPECT_EQ(c.records[2 + 8], 1);
+  EXPECT_EQ(c.records[2 + 4], 0) << "alpha 127";
+  EXPECT_EQ(c.records[2 + 8], 1) << "alpha 128";
+  EXPECT_EQ(c.records[2 + 12], 1);
 }
 
 TEST(ImportTrueColour, MapsToAGivenPaletteByTheNearestColour) {
@@ -145,17 +150,17 @@ TEST(ImportTrueColour, SixteenBitSamplesCountByTheirHighByte) {
   // Each sample's high byte is a colour of 8 bits; the low byte would round it up.
   std::vector<std::uint16_t> samples;
   for (int pixel = 0; pixel < 16 * 16; ++pixel) {
-    for (const int six : {33, 20, 10}) {
-      samples.push_back(static_cast<std::uint16_t>(eight_bits(six) << 8 | 0xFF));
+    for (const int eight : {130, 4, 255}) {
+      samples.push_back(static_cast<std::uint16_t>(eight << 8 | 0xFF));
     }
   }
   dir.write("deep.png", png_of(16, 16, PNG_FORMAT_LINEAR_RGB, samples.data()));
   const ToolRun run = dir.run("import deep.png out.Z4 --size 16x16 --keep-empty");
   ASSERT_EQ(run.status, 0) << run.err;
   const Contents c = contents_of(dir.read("out.Z4"));
-  EXPECT_EQ(c.palette[0], 33);
-  EXPECT_EQ(c.palette[1], 20);
-  EXPECT_EQ(c.palette[2], 10);
+  EXPECT_EQ(c.palette[0], 32);
+  EXPECT_EQ(c.palette[1], 1);
+  EXPECT_EQ(c.palette[2], 63);
 }
 
 TEST(ImportIndexed, KeepsIndicesReplacesTheReservedOnesAndLeavesEmptyCellsOut) {
@@ -181,7 +186,11 @@ TEST(ImportIndexed, KeepsIndicesReplacesTheReservedOnesAndLeavesEmptyCellsOut) {
   EXPECT_EQ(a.records[3], 40);
   EXPECT_EQ(a.records[4], 5);
   EXPECT_EQ(a.records[2 + 16], 255);
-  EXPECT_EQ(a.palette[3 * 5], (5 * 63 + 127) / 255);
+  // Entry k has red k: 8 bits to 6 as 0 -> 0, 4 -> 1, 130 -> 32, 255 -> 63.
+  const std::pair<int, int> reds[] = {{0, 0}, {4, 1}, {130, 32}, {255, 63}};
+  for (const auto& [entry, red] : reds) {
+    EXPECT_EQ(a.palette[3 * static_cast<std::size_t>(entry)], red) << entry;
+  }
 
   ASSERT_EQ(dir.run("import i.png b.Z4 --size 16x16 --keep-empty").status, 0);
   const Bytes b = dir.read("b.Z4");
@@ -203,7 +212,8 @@ TEST(ImportIndexed, MoreObjectsThanAFileHoldsAreRefusedWithTheNumberThatFits) {
 
 // A sheet of fewer colours than the palette holds: the entries past them come from the
 // standard VGA palette, so that the menu and the pointer show after LOAD. Colour k of
-// each sheet is (k, 20, 30) in 6 bits.
+// each sheet is (16 k, 130, 255) in 8 bits: green and blue become 32 and 63 in 6 bits, and
+// the reds stay apart.
 struct FewColours {
   std::string name;
   std::function<Bytes(std::size_t)> sheet;
@@ -219,11 +229,13 @@ TEST_P(ImportPaletteFill, EntriesPastTheColoursAreTheStandardVgaPalette) {
   const ToolRun run = dir.run("import s.png out.Z4 --size 16x16");
   ASSERT_EQ(run.status, 0) << run.err;
   const Contents c = contents_of(dir.read("out.Z4"));
+  std::set<std::uint8_t> reds;
   for (std::size_t k = 0; k < colours; ++k) {
-    EXPECT_EQ(c.palette[3 * k], k);
-    EXPECT_EQ(c.palette[3 * k + 1], 20);
-    EXPECT_EQ(c.palette[3 * k + 2], 30);
+    reds.insert(c.palette[3 * k]);
+    EXPECT_EQ(c.palette[3 * k + 1], 32);
+    EXPECT_EQ(c.palette[3 * k + 2], 63);
   }
+  EXPECT_EQ(reds.size(), colours);
   const auto first = static_cast<std::ptrdiff_t>(3 * colours);
   EXPECT_TRUE(std::equal(c.palette.begin() + first, c.palette.end(),
                          data::vga_mode13h_palette.begin() + first));
@@ -232,9 +244,7 @@ TEST_P(ImportPaletteFill, EntriesPastTheColoursAreTheStandardVgaPalette) {
 Bytes indexed_sheet(std::size_t colours) {
   std::vector<png_color> palette;
   for (std::size_t k = 0; k < colours; ++k) {
-    palette.push_back({static_cast<png_byte>(eight_bits(static_cast<int>(k))),
-                       static_cast<png_byte>(eight_bits(20)),
-                       static_cast<png_byte>(eight_bits(30))});
+    palette.push_back({static_cast<png_byte>(16 * k), 130, 255});
   }
   std::vector<std::uint8_t> indices(256);
   for (std::size_t i = 0; i < indices.size(); ++i)
@@ -246,7 +256,7 @@ Bytes indexed_sheet(std::size_t colours) {
 Bytes true_colour_sheet(std::size_t colours) {
   const auto samples = rgba_samples(16, 16, [colours](int x, int y) {
     const int k = (y * 16 + x) % static_cast<int>(colours);
-    return std::array<int, 4>{eight_bits(k), eight_bits(20), eight_bits(30), 255};
+    return std::array<int, 4>{16 * k, 130, 255, 255};
   });
   return png_of(16, 16, PNG_FORMAT_RGBA, samples.data());
 }
@@ -257,60 +267,5 @@ INSTANTIATE_TEST_SUITE_P(Sheets, ImportPaletteFill,
                                            FewColours{"FiveTrueColours", true_colour_sheet, 5},
                                            FewColours{"SixteenTrueColours", true_colour_sheet, 16}),
                          testing_support::case_name<FewColours>);
-
-struct ReservedCase {
-  std::string name;
-  std::function<void(cli::DacPalette&)> colours;
-  int for_highlight;
-  int for_frame;
-};
-
-class ReservedColours : public ::testing::TestWithParam<ReservedCase> {};
-
-TEST_P(ReservedColours, AreReplacedByANearbyRegisterAndNeitherIsLeft) {
-  cli::DacPalette palette{};
-  for (std::size_t k = 0; k < 256; ++k) {
-    palette[3 * k] = static_cast<std::uint8_t>(k % 60);
-    palette[3 * k + 1] = 30;
-    palette[3 * k + 2] = 30;
-  }
-  GetParam().colours(palette);
-  EXPECT_EQ(cli::reserved_colour_replacement(palette, 170), GetParam().for_highlight);
-  EXPECT_EQ(cli::reserved_colour_replacement(palette, 171), GetParam().for_frame);
-  std::vector<std::uint8_t> pixels = {170, 171, 5};
-  cli::remove_reserved_colours(pixels, palette);
-  EXPECT_EQ(pixels[0], GetParam().for_highlight);
-  EXPECT_EQ(pixels[1], GetParam().for_frame);
-  EXPECT_EQ(pixels[2], 5);
-}
-
-void set(cli::DacPalette& palette, int k, int red, int green, int blue) {
-  palette[3 * static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(red);
-  palette[3 * static_cast<std::size_t>(k) + 1] = static_cast<std::uint8_t>(green);
-  palette[3 * static_cast<std::size_t>(k) + 2] = static_cast<std::uint8_t>(blue);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Palettes, ReservedColours,
-    ::testing::Values(
-        // 170 is (50, 30, 30) and 171 (51, 30, 30): the registers of the same red.
-        ReservedCase{"SameColourFirst", [](cli::DacPalette&) {}, 50, 51},
-        ReservedCase{"TheOtherReservedIsNeverChosen",
-                     [](cli::DacPalette& p) {
-                       for (int k = 0; k < 256; ++k) set(p, k, 40, 40, 40);
-                       set(p, 170, 9, 9, 9);
-                       set(p, 171, 9, 9, 9);
-                       set(p, 200, 10, 9, 9);
-                     },
-                     200, 200},
-        // Every candidate is one step darker: d is 255 for all of them, so 0.
-        ReservedCase{"NoneBelow255GivesZero",
-                     [](cli::DacPalette& p) {
-                       for (int k = 0; k < 256; ++k) set(p, k, 0, 0, 0);
-                       set(p, 170, 1, 0, 0);
-                       set(p, 171, 1, 0, 0);
-                     },
-                     0, 0}),
-    testing_support::case_name<ReservedCase>);
 
 }  // namespace

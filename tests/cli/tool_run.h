@@ -47,14 +47,9 @@ class ToolDirectory {
     return std::string(bytes.begin(), bytes.end());
   }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
-  // Every name in the directory, the command's own output files left aside.
+  // Every name in the directory between runs (the output of a run is gone by then).
   std::vector<std::string> names() const {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(directory_.path())) {
-      const std::string name = entry.path().filename().string();
-      if (name != ".stdout" && name != ".stderr") found.push_back(name);
-    }
-    return found;
+    return testing_support::directory_names(directory_.path());
   }
 
   // vgasprite with the words, run in the directory (words are not quoted: keep them

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/sizes.h"
+#include "files/z4_image.h"
 
 namespace cli_testing {
 
@@ -25,35 +26,31 @@ inline std::vector<std::uint8_t> pattern_palette() {
   return palette;
 }
 
-// The file SAVE writes for objects of these size indices.
+// The file SAVE writes for objects of these size indices, with the pattern palette.
 inline std::vector<std::uint8_t> z4_of(const std::vector<int>& size_indices,
                                        std::uint8_t highlighted = 0) {
-  std::vector<std::uint8_t> bytes{0};
+  std::vector<buffer_testing::Object> objects;
   for (std::size_t k = 0; k < size_indices.size(); ++k) {
     const core::ObjectSize size = core::object_size(size_indices[k]);
-    bytes.push_back(170);
-    bytes.push_back(static_cast<std::uint8_t>(size_indices[k]));
+    buffer_testing::Object object{size_indices[k], {}};
     for (int y = 0; y < size.height; ++y) {
       for (int x = 0; x < size.width; ++x)
-        bytes.push_back(pattern_pixel(static_cast<int>(k), x, y));
+        object.pixels.push_back(pattern_pixel(static_cast<int>(k), x, y));
     }
+    objects.push_back(object);
   }
-  const auto used = static_cast<std::uint16_t>(bytes.size() - 1);
-  bytes.push_back(171);
-  bytes.push_back(static_cast<std::uint8_t>(size_indices.size()));
-  bytes.push_back(highlighted);
-  bytes.push_back(static_cast<std::uint8_t>(used & 0xFF));
-  bytes.push_back(static_cast<std::uint8_t>(used >> 8));
-  bytes.push_back(0);
-  bytes.push_back(0);
-  const std::vector<std::uint8_t> palette = pattern_palette();
-  bytes.insert(bytes.end(), palette.begin(), palette.end());
-  return bytes;
+  return files_testing::z4_file_of(objects, highlighted, 0, pattern_palette());
 }
 
-// The 6-bit value as 8 bits, 0 to 0 and 63 to 255, to the nearest.
-constexpr int eight_bits(int six) {
-  return (six * 255 + 31) / 63;
-}
+// Entries of the pattern palette as a PNG or GIF palette holds them, in 8 bits: the
+// reds are the 6-bit values 0, 1, 32 and 63.
+struct EightBitEntry {
+  std::size_t entry;
+  int red;
+  int green;
+  int blue;
+};
+inline constexpr EightBitEntry eight_bit_entries[] = {
+    {0, 0, 4, 8}, {1, 4, 16, 28}, {32, 130, 134, 138}, {63, 255, 251, 247}};
 
 }  // namespace cli_testing

@@ -67,15 +67,6 @@ inline std::optional<std::filesystem::path> find_entry(const std::filesystem::pa
   return std::nullopt;
 }
 
-inline std::vector<std::string> directory_names(const std::filesystem::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.push_back(upper(entry.path().filename().string()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 inline std::optional<std::vector<std::uint8_t>> read_entry(const std::filesystem::path& directory,
                                                            std::string_view dos_name) {
   const auto path = find_entry(directory, dos_name);

@@ -273,7 +273,7 @@ TEST(LoadSaveStops, NoFileIsWrittenOrRead) {
     });
     // Before the way out, which leaves the recovery file of the PUT.
     checks.add(script.ms(message_ms), [&harness] {
-      EXPECT_EQ(files_testing::directory_names(harness.directory()),
+      EXPECT_EQ(testing_support::directory_names(harness.directory()),
                 (std::vector<std::string>{"DORN.PCP", "ONE.Z4", "PAL.PAL"}));
     });
     script.end();

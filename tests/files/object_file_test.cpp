@@ -193,7 +193,9 @@ TEST_F(LoadObjectFile, MissingNameSaysFileNotFoundWithoutBeep) {
 
 class SaveObjectFile : public files_testing::DirectCall {
  protected:
-  std::vector<std::string> listing() { return files_testing::directory_names(harness.directory()); }
+  std::vector<std::string> listing() {
+    return testing_support::directory_names(harness.directory());
+  }
 };
 
 TEST_F(SaveObjectFile, WithoutTerminatorSaysErrorAndCreatesNoFile) {
@@ -229,14 +231,14 @@ TEST(SaveObjectFileRefuses, ATerminatorWithoutRoomForTheTrailer) {
     platform::set_palette_block(255, 1, white);
     set_typed_name("LATE");
     const auto before = std::make_unique<core::Storage>(core::storage());
-    const std::vector<std::string> listing = files_testing::directory_names(harness.directory());
+    const std::vector<std::string> listing = testing_support::directory_names(harness.directory());
     const std::uint64_t beeps = harness.beeps();
 
     files::save_object_file();
 
     EXPECT_EQ(std::memcmp(before.get(), &core::storage(), sizeof(core::Storage)), 0)
         << "nothing is written, in the buffer or past it";
-    EXPECT_EQ(files_testing::directory_names(harness.directory()), listing);
+    EXPECT_EQ(testing_support::directory_names(harness.directory()), listing);
     EXPECT_EQ(harness.beeps(), beeps + 1);
   }
 }
@@ -376,7 +378,7 @@ TEST(SaveObjectFileInterrupted, LeavesTheOldFileIntact) {
     files_testing::attach_editor_screen(harness);
     put_in_buffer(good_file);
     set_typed_name("OLD");
-    const std::vector<std::string> before = files_testing::directory_names(harness.directory());
+    const std::vector<std::string> before = testing_support::directory_names(harness.directory());
     const std::uint64_t beeps = harness.beeps();
 
     {
@@ -385,7 +387,7 @@ TEST(SaveObjectFileInterrupted, LeavesTheOldFileIntact) {
     }
 
     EXPECT_EQ(files_testing::read_entry(harness.directory(), "OLD.Z4"), old_file);
-    EXPECT_EQ(files_testing::directory_names(harness.directory()), before)
+    EXPECT_EQ(testing_support::directory_names(harness.directory()), before)
         << "the temporary file is removed";
     EXPECT_EQ(harness.beeps(), beeps + 1);
   }

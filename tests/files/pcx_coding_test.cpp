@@ -13,12 +13,14 @@
 #include "files/foreign_pcx.h"
 #include "files/pcx_reader.h"
 #include "files/pcx_writer.h"
+#include "support/bytes.h"
 
 namespace {
 
 using files_testing::Bytes;
 using files_testing::ForeignPcx;
 using files_testing::Palette8;
+using testing_support::join;
 
 // A scan line from runs of (value, count), 320 pixels in all.
 Bytes line_of(std::initializer_list<std::pair<int, int>> runs) {
@@ -33,12 +35,6 @@ Bytes codes_of_line(const Bytes& line) {
   files::encode_pcx_scan_line(std::span<const std::uint8_t, 320>(line.data(), 320),
                               [&](std::uint8_t byte) { codes.push_back(byte); });
   return codes;
-}
-
-Bytes join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 Bytes repeated(const Bytes& part, int times) {
@@ -285,6 +281,9 @@ TEST(PcxFiles, FilesOfOtherProgramsDecodeToTheirPixels) {
          h.version = 3;
          h.palette_info = 2;
        })},
+      {"version 0", with([](ForeignPcx& h) { h.version = 0; })},
+      {"version 2", with([](ForeignPcx& h) { h.version = 2; })},
+      {"version 4", with([](ForeignPcx& h) { h.version = 4; })},
   };
   const Bytes picture = test_picture();
   const Palette8 palette = test_palette();

@@ -302,7 +302,7 @@ TEST_F(ExportReport, AnExistingFileIsReplaced) {
   expect_message(17, "OBJECT SAVED TO PCX.");
   // Before the way out, which leaves the recovery file of the objects stored at the start.
   check([this] {
-    EXPECT_EQ(files_testing::directory_names(harness.directory()),
+    EXPECT_EQ(testing_support::directory_names(harness.directory()),
               (std::vector<std::string>{"DORN.PCP", "PAL.PAL", "PIC.PCX"}));
   });
   run();
@@ -314,7 +314,7 @@ TEST_F(ExportReport, ANameOutsideTheCurrentDirectoryIsRefused) {
   export_as("../PIC");
   expect_message(24, "ERROR !");
   check([this] {
-    EXPECT_EQ(files_testing::directory_names(harness.directory()),
+    EXPECT_EQ(testing_support::directory_names(harness.directory()),
               (std::vector<std::string>{"DORN.PCP", "PAL.PAL"}));
   });
   run();

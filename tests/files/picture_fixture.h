@@ -38,19 +38,6 @@ inline void store_objects(int count, int size_index,
   buffer_testing::store_objects(objects, 0);
 }
 
-// The pixels of record k of the object buffer, row by row.
-inline Bytes record_pixels(int k) {
-  const auto& buffer = core::storage().object_buffer;
-  int found = -1;
-  for (std::size_t at = 0; at < buffer.size(); ++at) {
-    if (buffer[at] != core::object_separator || ++found != k) continue;
-    const core::ObjectSize size = core::object_size(buffer[at + 1]);
-    return Bytes(buffer.begin() + static_cast<std::ptrdiff_t>(at) + 2,
-                 buffer.begin() + static_cast<std::ptrdiff_t>(at) + 2 + size.width * size.height);
-  }
-  return {};
-}
-
 // A message box stands for three pauses; this lets it go.
 constexpr int message_ms = 700;
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "files/pcx_reader.h"
 #include "files/picture_fixture.h"
 #include "files/take_screen.h"
+#include "support/case_name.h"
 #include "support/packed_fixture.h"
 #include "support/screen_checks.h"
 
@@ -288,50 +290,101 @@ TEST_F(LoadPicture, APictureFullOfTheReservedValuesHasNeitherLeft) {
   EXPECT_EQ(std::count(loaded.begin(), loaded.end(), 171), 0);
 }
 
-class ReservedColour : public ::testing::Test {
- protected:
-  void SetUp() override {
-    harness.attach();
-    platform::set_video_mode(platform::mode_13h);
-    // Every register far from the colours used below.
-    for (int k = 0; k < 256; ++k) platform::write_palette_register(k, {0, 63, 0});
-  }
-  void set(int k, platform::Rgb colour) { platform::write_palette_register(k, colour); }
-  std::uint8_t replacement_of(std::uint8_t c) {
-    core::storage().picture.fill(c);
-    files::remove_reserved_color(c);
-    return core::storage().picture[0];
-  }
-  testing_support::Harness harness;
+// The nearest other colour, as the picture and an imported sheet have their reserved
+// values replaced. Unless a case says otherwise, every register is (0, 63, 0).
+using Registers = std::array<std::uint8_t, 768>;
+
+void set(Registers& palette, int k, platform::Rgb colour) {
+  palette[3 * static_cast<std::size_t>(k)] = colour.red;
+  palette[3 * static_cast<std::size_t>(k) + 1] = colour.green;
+  palette[3 * static_cast<std::size_t>(k) + 2] = colour.blue;
+}
+
+struct ReservedCase {
+  const char* name;
+  std::function<void(Registers&)> colours;
+  int for_highlight;
+  int for_frame;
 };
 
-TEST_F(ReservedColour, TheSameColourIsChosenFirstAndTheLowestAmongEquals) {
-  set(170, {20, 30, 40});
-  set(23, {20, 30, 40});
-  set(40, {20, 30, 40});
-  set(10, {21, 30, 40});  // d = 1
-  EXPECT_EQ(replacement_of(170), 23);
+class ReservedColours : public ::testing::TestWithParam<ReservedCase> {};
+
+TEST_P(ReservedColours, AreReplacedByTheNearestOtherRegister) {
+  const ReservedCase& c = GetParam();
+  Registers palette{};
+  for (int k = 0; k < 256; ++k) set(palette, k, {0, 63, 0});
+  c.colours(palette);
+  EXPECT_EQ(files::nearest_other_colour(palette, 170), c.for_highlight);
+  EXPECT_EQ(files::nearest_other_colour(palette, 171), c.for_frame);
+  const Bytes expected = {static_cast<std::uint8_t>(c.for_highlight),
+                          static_cast<std::uint8_t>(c.for_frame), 5};
+  Bytes pixels = {170, 171, 5};
+  files::remove_reserved_colors(pixels, palette);
+  EXPECT_EQ(pixels, expected) << "the pixels of an imported sheet";
+
+  testing_support::Harness harness;
+  harness.attach();
+  platform::set_video_mode(platform::mode_13h);
+  platform::set_palette_block(0, 256, palette.data());
+  auto& picture = core::storage().picture;
+  picture.fill(0);
+  std::copy_n(Bytes{170, 171, 5}.begin(), 3, picture.begin());
+  files::remove_reserved_colors();
+  EXPECT_EQ(Bytes(picture.begin(), picture.begin() + 3), expected)
+      << "the picture by the display registers";
 }
 
-TEST_F(ReservedColour, ADarkerColourComesLastAndNothingBelow255GivesRegister0) {
-  set(170, {20, 30, 40});
-  set(5, {19, 30, 40});  // d = 255: never chosen
-  set(9, {20, 29, 41});  // d = 0 by the sum
-  EXPECT_EQ(replacement_of(170), 9);
-  for (int k = 0; k < 256; ++k) set(k, {19, 30, 40});
-  set(170, {20, 30, 40});
-  EXPECT_EQ(replacement_of(170), 0) << "every candidate has d 255";
-}
-
-// Neither reserved value stands in for the other, and register 255 is never taken.
-TEST_F(ReservedColour, NeitherReservedValueNorRegister255IsChosen) {
-  set(170, {20, 30, 40});
-  set(171, {20, 30, 40});
-  set(255, {20, 30, 40});
-  set(100, {20, 30, 42});
-  EXPECT_EQ(replacement_of(170), 100);
-  EXPECT_EQ(replacement_of(171), 100);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Palettes, ReservedColours,
+    ::testing::Values(
+        // 170 is (50, 30, 30) and 171 (51, 30, 30): the registers of the same red.
+        ReservedCase{"SameColourFirst",
+                     [](Registers& p) {
+                       for (int k = 0; k < 256; ++k)
+                         set(p, k, {static_cast<std::uint8_t>(k % 60), 30, 30});
+                     },
+                     50, 51},
+        ReservedCase{"TheLowestAmongEquals",
+                     [](Registers& p) {
+                       set(p, 170, {20, 30, 40});
+                       set(p, 23, {20, 30, 40});
+                       set(p, 40, {20, 30, 40});
+                       set(p, 10, {21, 30, 40});  // d = 1
+                     },
+                     23, 0},
+        // A colour one step darker has d 255 and is never chosen; d is the sum of the
+        // differences, so one up and one down is as good as the same colour.
+        ReservedCase{"ADarkerColourComesLast",
+                     [](Registers& p) {
+                       set(p, 170, {20, 30, 40});
+                       set(p, 5, {19, 30, 40});
+                       set(p, 9, {20, 29, 41});
+                     },
+                     9, 0},
+        ReservedCase{"NoneBelow255GivesRegister0",
+                     [](Registers& p) {
+                       for (int k = 0; k < 256; ++k) set(p, k, {19, 30, 40});
+                       set(p, 170, {20, 30, 40});
+                       set(p, 171, {20, 30, 40});
+                     },
+                     0, 0},
+        ReservedCase{"TheOtherReservedValueIsNeverChosen",
+                     [](Registers& p) {
+                       for (int k = 0; k < 256; ++k) set(p, k, {40, 40, 40});
+                       set(p, 170, {9, 9, 9});
+                       set(p, 171, {9, 9, 9});
+                       set(p, 200, {10, 9, 9});
+                     },
+                     200, 200},
+        ReservedCase{"Register255IsNeverChosen",
+                     [](Registers& p) {
+                       set(p, 170, {20, 30, 40});
+                       set(p, 171, {20, 30, 40});
+                       set(p, 255, {20, 30, 40});
+                       set(p, 100, {20, 30, 42});
+                     },
+                     100, 100}),
+    testing_support::case_name<ReservedCase>);
 
 // Key P ---------------------------------------------------------------------------------
 

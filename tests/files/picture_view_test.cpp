@@ -147,13 +147,21 @@ TEST_F(PictureView, RIsNotFlushedTheOtherKeysAre) {
 }
 
 // R turns registers 1..255 up by one and shows the bottom rows of the screen save
-// buffer again.
+// buffer again, from row 166 on. Registers 0 and 255 differ, and so does every row of
+// the save buffer, so that a turn of register 0 or a row more shows.
 TEST_F(PictureView, RTurnsThePaletteAndCounts) {
   std::array<std::uint8_t, 768> dac{};
+  Bytes shown;
   open_with(test_picture());
   check([&] {
+    platform::write_palette_register(0, {1, 2, 3});
+    platform::write_palette_register(255, {40, 50, 60});
     dac = platform::machine().vga.dac;
-    std::fill(core::storage().screen_save.begin(), core::storage().screen_save.end(), 77);
+    auto& save = core::storage().screen_save;
+    for (std::size_t i = 0; i < platform::screen_bytes; ++i) {
+      save[i] = static_cast<std::uint8_t>(200 + i / 320 % 50);
+    }
+    shown = testing_support::whole_screen();
   });
   keys({"R"});
   check([&] {
@@ -161,7 +169,10 @@ TEST_F(PictureView, RTurnsThePaletteAndCounts) {
     EXPECT_TRUE(std::equal(now.begin(), now.begin() + 3, dac.begin())) << "register 0 stays";
     EXPECT_TRUE(std::equal(now.begin() + 3, now.begin() + 6, dac.begin() + 255 * 3));
     EXPECT_TRUE(std::equal(now.begin() + 6, now.end(), dac.begin() + 3));
-    EXPECT_TRUE(testing_support::area_is(0, 166, 319, 199, 77));
+    Bytes expected = shown;
+    std::copy(core::storage().screen_save.begin() + 166 * 320,
+              core::storage().screen_save.begin() + 64000, expected.begin() + 166 * 320);
+    EXPECT_EQ(testing_support::whole_screen(), expected);
     EXPECT_EQ(files::picture_view_state().rotation_counter, 1);
   });
   keys({"<Esc>"});

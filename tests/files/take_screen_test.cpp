@@ -20,8 +20,8 @@
 
 namespace {
 
+using buffer_testing::stored_objects;
 using files_testing::Bytes;
-using files_testing::record_pixels;
 using files_testing::store_objects;
 
 constexpr std::uint8_t left = platform::button_left;
@@ -115,8 +115,9 @@ TEST_F(TakeScreen, AClickStoresTheRectangleOfTheActualObjectsSize) {
   ASSERT_EQ(count(), 2);
   EXPECT_EQ(core::storage().object_buffer[1], core::object_separator);
   EXPECT_EQ(core::storage().object_buffer[2], 4) << "the size index of 16 x 24";
-  EXPECT_EQ(record_pixels(0), rectangle(test_picture(), 100, 50, 16, 24));
-  EXPECT_EQ(record_pixels(1), Bytes(256, 1)) << "the object that was highlighted follows";
+  EXPECT_EQ(stored_objects().at(0).pixels, rectangle(test_picture(), 100, 50, 16, 24));
+  EXPECT_EQ(stored_objects().at(1).pixels, Bytes(256, 1))
+      << "the object that was highlighted follows";
   EXPECT_EQ(harness.beeps(), 1u);
 }
 
@@ -130,11 +131,11 @@ TEST_F(TakeScreen, ObjectsTakenOneAfterAnotherStandInReverseOrder) {
   run();
   ASSERT_EQ(count(), 7);
   const Bytes picture = test_picture();
-  EXPECT_EQ(record_pixels(2), rectangle(picture, 90, 80, 16, 16));
-  EXPECT_EQ(record_pixels(3), rectangle(picture, 50, 70, 16, 16));
-  EXPECT_EQ(record_pixels(4), rectangle(picture, 10, 60, 16, 16));
-  EXPECT_EQ(record_pixels(5), Bytes(256, 3)) << "the former object 2";
-  EXPECT_EQ(record_pixels(1), Bytes(256, 2));
+  EXPECT_EQ(stored_objects().at(2).pixels, rectangle(picture, 90, 80, 16, 16));
+  EXPECT_EQ(stored_objects().at(3).pixels, rectangle(picture, 50, 70, 16, 16));
+  EXPECT_EQ(stored_objects().at(4).pixels, rectangle(picture, 10, 60, 16, 16));
+  EXPECT_EQ(stored_objects().at(5).pixels, Bytes(256, 3)) << "the former object 2";
+  EXPECT_EQ(stored_objects().at(1).pixels, Bytes(256, 2));
   EXPECT_EQ(core::state().highlighted_object, 2);
 }
 
@@ -224,7 +225,7 @@ TEST_P(TakeScreenEdges, KeepTheRectangleInsideThePicture) {
   end_take_screen();
   run();
   ASSERT_EQ(count(), 2);
-  EXPECT_EQ(record_pixels(0), rectangle(test_picture(), edge.x, edge.y, 32, 24));
+  EXPECT_EQ(stored_objects().at(0).pixels, rectangle(test_picture(), edge.x, edge.y, 32, 24));
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, TakeScreenEdges,
@@ -283,7 +284,7 @@ TEST_F(TakeScreen, NoObjectTakesAReservedValue) {
   click_at(50, 110);
   end_take_screen();
   run();
-  const Bytes taken = record_pixels(0);
+  const Bytes taken = stored_objects().at(0).pixels;
   ASSERT_EQ(taken.size(), 256u);
   EXPECT_EQ(std::count(taken.begin(), taken.end(), 170), 0);
   EXPECT_EQ(std::count(taken.begin(), taken.end(), 171), 0);

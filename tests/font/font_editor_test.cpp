@@ -20,6 +20,7 @@
 #include "support/case_name.h"
 #include "support/golden.h"
 #include "support/harness.h"
+#include "support/message_watch.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -270,6 +271,8 @@ TEST_F(FontEditor, DraggingSetsAndClearsAndTheLastPositionCountsOnce) {
   script().call([] { EXPECT_EQ(table_rows(32)[0], 0xC0); });
   click(platform::button_left, 26, 45);  // one pixel on: sets again
   click(platform::button_right, 26, 45);
+  // Both buttons neither clear a set square nor set a clear one.
+  click(platform::button_left | platform::button_right, 15, 45);
   click(platform::button_left | platform::button_right, 35, 45);
   run();
   EXPECT_EQ(table_rows(32)[0], 0xC0);
@@ -348,6 +351,35 @@ TEST_F(FontEditor, SaveWritesCharChrAndShowsSavingMeanwhile) {
   EXPECT_EQ(file[2048], 0x5C);
   EXPECT_EQ(harness.beeps(), 0u);
 }
+
+// The messages of the two buttons stand for their number of pauses, then go.
+struct MessageCase {
+  const char* name;
+  int y;  // of the button
+  const char* text;
+  int pauses;
+};
+
+class FontMessage : public FontEditor, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(FontMessage, StandsForItsPauses) {
+  const MessageCase& c = GetParam();
+  testing_support::MessageWatch watch([&c] { return text_shows(18, 1, c.text); });
+  open_editor();
+  script().move(button_x, c.y).press(platform::button_left);
+  watch.look(script(), 20);
+  script().release();
+  watch.look(script(), 800);
+  script().call([] { EXPECT_TRUE(area_is(8, 144, 8 * 19 - 1, 151, 0)) << "the line is blank"; });
+  run();
+  EXPECT_EQ(watch.pauses(), c.pauses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, FontMessage,
+                         ::testing::Values(MessageCase{"RomFontLoaded", load_rom_font_y,
+                                                       "ROM FONT LOADED", 3},
+                                           MessageCase{"Saving", save_y, "SAVING", 2}),
+                         testing_support::case_name<MessageCase>);
 
 struct ClosingKeyCase {
   const char* name;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -80,14 +79,6 @@ TEST(SaveFontFile, ACharChrThatCannotBeOpenedBeepsAndFails) {
   EXPECT_EQ(core::storage().font_table, before);
 }
 
-std::set<std::string> directory_names(const std::filesystem::path& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // A disk that fills up at any point of the save leaves char.chr as it was, byte for
 // byte, and no temporary file beside it; a char.chr that the save had to make first
 // goes again.
@@ -105,7 +96,7 @@ TEST(SaveFontFile, AFailedWriteLeavesTheOldFileWhole) {
       if (existing) harness.write_file("char.chr", old_file);
       harness.attach();
       edit_font_table();
-      const std::set<std::string> before = directory_names(harness.directory());
+      const std::vector<std::string> before = testing_support::directory_names(harness.directory());
       bool saved = true;
       {
         const testing_support::FileSizeLimit full_disk(limit);
@@ -118,7 +109,7 @@ TEST(SaveFontFile, AFailedWriteLeavesTheOldFileWhole) {
       }
       EXPECT_FALSE(saved);
       EXPECT_EQ(harness.beeps(), 1u);
-      EXPECT_EQ(directory_names(harness.directory()), before);
+      EXPECT_EQ(testing_support::directory_names(harness.directory()), before);
       if (existing) {
         EXPECT_EQ(harness.read_file("char.chr"), old_file);
       }

@@ -17,6 +17,7 @@
 #include "core/storage.h"
 #include "files/object_file.h"
 #include "files/z4_image.h"
+#include "history/recovery_fixture.h"
 #include "history/undo_fixture.h"
 #include "host/stop_signals.h"
 #include "platform/machine.h"
@@ -31,69 +32,10 @@ using history_testing::UndoScript;
 using testing_support::cell;
 namespace spots = testing_support;
 
-constexpr const char* recovery = "RECOVER.Z4";
-
-// The buffer up to its terminator, the fields and the display palette without the
-// highlight color: what a Z4 file carries.
-struct Objects {
-  std::vector<std::uint8_t> records;
-  int count = 0;
-  int highlighted = 0;
-  int bytes_used = 0;
-  std::array<std::uint8_t, 768> palette{};
-
-  static Objects now() {
-    Objects objects;
-    const auto& buffer = core::storage().object_buffer;
-    const std::size_t t = static_cast<std::size_t>(
-        std::find(buffer.begin(), buffer.end(), core::buffer_terminator) - buffer.begin());
-    objects.records.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(t));
-    objects.count = core::state().object_count;
-    objects.highlighted = core::state().highlighted_object;
-    objects.bytes_used = core::state().bytes_used;
-    objects.palette = platform::machine().vga.dac;
-    history_testing::without_highlight(objects.palette.data());
-    return objects;
-  }
-  // What a Z4 file holds, read as LOAD takes it.
-  static Objects of_file(const std::vector<std::uint8_t>& file) {
-    Objects objects;
-    const std::size_t n = file.size();
-    objects.records.assign(file.begin(), file.end() - files::object_file_trailer);
-    objects.count = file[n - 774];
-    objects.highlighted = file[n - 773];
-    objects.bytes_used = file[n - 772] | (file[n - 771] << 8);
-    std::copy(file.end() - 768, file.end(), objects.palette.begin());
-    history_testing::without_highlight(objects.palette.data());
-    return objects;
-  }
-  bool operator==(const Objects&) const = default;
-};
-
-// Another palette on the display, as a preset or the palette editor leaves it.
-void show_other_palette() {
-  std::vector<std::uint8_t> palette(768);
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = static_cast<std::uint8_t>(i % 61);
-  platform::set_palette_block(0, 256, palette.data());
-}
-
-class Recovery : public UndoScript {
- protected:
-  bool exists(const char* name) const {
-    return files_testing::read_entry(harness.directory(), name).has_value();
-  }
-  std::vector<std::uint8_t> file(const char* name) const {
-    return files_testing::read_entry(harness.directory(), name)
-        .value_or(std::vector<std::uint8_t>{});
-  }
-  void expect_file_at_this_time(bool expected, const char* why) {
-    at_this_time([this, expected, why] { EXPECT_EQ(exists(recovery), expected) << why; });
-  }
-  void paint_and_put(int colour, int column) {
-    paint(colour, {cell(column, 0)});
-    put();
-  }
-};
+using history_testing::Objects;
+using history_testing::Recovery;
+using history_testing::recovery;
+using history_testing::show_other_palette;
 
 // Closing (the end of a headless run) leaves a copy that LOAD brings back in a new run,
 // which tells of it on the terminal and otherwise starts as always.
@@ -122,7 +64,7 @@ TEST_F(Recovery, ClosingLeavesACopyThatLoadsBackTheObjectsAndThePalette) {
   std::vector<std::uint8_t> next_start_screen;
   Objects loaded;
   host::Timeline& again = next.script();
-  again.frames(3).call([&] {
+  again.frames(3).ms(message_ms).call([&] {
     next_start_screen.assign(platform::video_memory(),
                              platform::video_memory() + platform::screen_bytes);
   });
@@ -137,7 +79,7 @@ TEST_F(Recovery, ClosingLeavesACopyThatLoadsBackTheObjectsAndThePalette) {
             "vgasprite: RECOVER.Z4 holds 2 objects and a palette that were not saved; LOAD "
             "brings them back.\n");
   EXPECT_TRUE(testing_support::pixels_agree(next_start_screen, start_screen))
-      << "the screen starts as always";
+      << "once the message has gone, the screen is as always";
   EXPECT_EQ(loaded, left_behind);
 }
 
@@ -150,6 +92,41 @@ TEST_F(Recovery, StartUpTellsOfACopyLoadCannotRead) {
             "vgasprite: RECOVER.Z4 is here, but LOAD cannot read it.\n");
   EXPECT_EQ(file(recovery), (std::vector<std::uint8_t>{0, 1, 2, 3})) << "left as it is";
 }
+
+// A copy that LOAD reads is told of with what it holds.
+struct FoundCase {
+  const char* name;
+  std::vector<files_testing::Record> records;
+  const char* told;
+};
+
+class FoundCopy : public ::testing::TestWithParam<FoundCase> {};
+
+TEST_P(FoundCopy, IsToldWithWhatItHolds) {
+  testing_support::Harness harness;
+  harness.write_file(recovery, files_testing::z4_file(GetParam().records));
+  harness.script().frames(3).end();
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(harness.run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), GetParam().told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, FoundCopy,
+    ::testing::Values(
+        FoundCase{"NoObjects",
+                  {},
+                  "vgasprite: RECOVER.Z4 holds a palette that was not saved; LOAD brings it "
+                  "back.\n"},
+        FoundCase{"OneObject",
+                  {{2, 61}},
+                  "vgasprite: RECOVER.Z4 holds 1 object and a palette that were not saved; "
+                  "LOAD brings them back.\n"},
+        FoundCase{"ThreeObjects",
+                  {{2, 61}, {9, 5}, {1, 7}},
+                  "vgasprite: RECOVER.Z4 holds 3 objects and a palette that were not saved; "
+                  "LOAD brings them back.\n"}),
+    testing_support::case_name<FoundCase>);
 
 // The line comes at once, not when a key has closed the title picture.
 TEST(RecoveryAtStartUp, IsToldWhileTheTitleStillStands) {
@@ -189,37 +166,19 @@ TEST_F(Recovery, AChangeUndoneNeedsNoCopy) {
   EXPECT_FALSE(exists(recovery));
 }
 
-struct SaveCase {
-  const char* name;
-  const char* saved_as;
-  bool copy_stays;
-};
-
-void PrintTo(const SaveCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class SaveAndRecovery : public Recovery, public ::testing::WithParamInterface<SaveCase> {};
-
-// A successful SAVE removes the copy, and no new one comes while nothing changes; saved
-// as the recovery file itself, it is the copy.
-TEST_P(SaveAndRecovery, ASuccessfulSaveRemovesTheCopy) {
+// A successful SAVE removes the copy, and no new one comes while nothing changes.
+TEST_F(Recovery, ASuccessfulSaveRemovesTheCopy) {
   script().frames(3);
   put();
   pass_time(31'000);
   expect_file_at_this_time(true, "the copy of the PUT");
-  save_as(GetParam().saved_as);
-  expect_file_at_this_time(GetParam().copy_stays, "after SAVE");
+  save_as("MINE");
+  expect_file_at_this_time(false, "after SAVE");
   pass_time(31'000);
   run();
-  EXPECT_EQ(exists(recovery), GetParam().copy_stays) << "after the way out";
-  EXPECT_TRUE(exists((std::string(GetParam().saved_as) + ".Z4").c_str()));
+  EXPECT_FALSE(exists(recovery)) << "after the way out";
+  EXPECT_TRUE(exists("MINE.Z4"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Names, SaveAndRecovery,
-                         ::testing::Values(SaveCase{"AnotherName", "MINE", false},
-                                           SaveCase{"TheRecoveryFile", "RECOVER", true}),
-                         testing_support::case_name<SaveCase>);
 
 TEST_F(Recovery, LeavingThroughExitKeepsTheCopy) {
   script().frames(3);

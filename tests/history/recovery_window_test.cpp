@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/state.h"
@@ -19,6 +20,7 @@
 #include "platform/machine.h"
 #include "support/case_name.h"
 #include "support/editor_screen.h"
+#include "support/file_size_limit.h"
 #include "support/harness.h"
 #include "support/window_events.h"
 
@@ -94,6 +96,37 @@ INSTANTIATE_TEST_SUITE_P(Ends, WindowRecovery,
                                            EndCase{"Sigterm", [] { kill(getpid(), SIGTERM); },
                                                    host::stop_status(SIGTERM)}),
                          testing_support::case_name<EndCase>);
+
+// Closed with a copy that cannot be written (a full disk), the window's run says the
+// objects are lost and ends with status 1.
+TEST(WindowRecoveryLost, AClosedWindowWithoutTheCopyEndsWithStatusOne) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing_support::Harness harness;
+  platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
+  Played played;
+  const testing_support::Spot put = testing_support::put_item;
+  played.actions = {push(mouse(SDL_MOUSEMOTION, put)),
+                    push(mouse(SDL_MOUSEBUTTONDOWN, put)),
+                    push(mouse(SDL_MOUSEBUTTONUP, put)),
+                    [] {},
+                    [] {},
+                    push(testing_support::quit_event())};
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
+  ASSERT_NE(SDL_AddTimer(250, play_next, &played), 0);
+  int status = 0;
+  ::testing::internal::CaptureStderr();
+  {
+    const testing_support::FileSizeLimit full_disk(500);
+    status = host::run_in_window(host::WindowOptions{.scale = scale});
+  }
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(told.find("cannot write RECOVER.Z4; the objects that were not saved are lost."),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(core::state().object_count, 1);
+}
 
 }  // namespace
 

@@ -18,7 +18,9 @@
 #include "files/foreign_pcx.h"
 #include "files/z4_image.h"
 #include "history/undo_fixture.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/scan_codes.h"
 #include "platform/video.h"
 #include "support/case_name.h"
 #include "support/screen_checks.h"
@@ -270,7 +272,19 @@ TEST_F(Undo, RedoAfterANewCommandDoesNothing) {
   EXPECT_EQ(platform::pixel(150 + 5, 8 + 5), 12);
 }
 
-TEST_F(Undo, CtrlShiftZRedoesAndUndoAndRedoSaySo) {
+// Either Shift key makes Ctrl+Z redo.
+struct ShiftCase {
+  const char* name;
+  std::uint8_t flag;
+};
+
+void PrintTo(const ShiftCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CtrlShiftZ : public Undo, public ::testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(CtrlShiftZ, RedoesAndUndoAndRedoSaySo) {
   View painted, redone;
   script().frames(3);
   paint(9, {cell(1, 1)});
@@ -280,7 +294,7 @@ TEST_F(Undo, CtrlShiftZRedoesAndUndoAndRedoSaySo) {
   expect_message(25, "UNDO");
   pass_time(undo_ms);
   at_this_time([] { EXPECT_EQ(platform::pixel(151, 9), 0); });
-  script().key("Ctrl+Shift+Z");
+  script().key(platform::scan::z, 0x1A, platform::shift_flag_ctrl | GetParam().flag);
   pass_time(100);
   expect_message(25, "REDO");
   pass_time(undo_ms);
@@ -289,6 +303,31 @@ TEST_F(Undo, CtrlShiftZRedoesAndUndoAndRedoSaySo) {
   EXPECT_TRUE(redone == painted);
   EXPECT_TRUE(testing_support::area_is(0, 166, 319, 199, core::frame_color))
       << "the message is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(ShiftKeys, CtrlShiftZ,
+                         ::testing::Values(ShiftCase{"LeftShift", platform::shift_flag_left_shift},
+                                           ShiftCase{"RightShift",
+                                                     platform::shift_flag_right_shift}),
+                         testing_support::case_name<ShiftCase>);
+
+// Undo while a stroke is still held puts the stroke on record first and takes it back;
+// the step before it stays, and redo brings the stroke again.
+TEST_F(Undo, UndoWhileAStrokeIsHeldTakesBackThatStroke) {
+  script().frames(3);
+  paint(9, {cell(1, 1)});
+  script().move(cell(5, 5).x, cell(5, 5).y).press(left).frames(3);
+  key("Ctrl+Z");
+  pass_time(undo_ms);
+  script().release().frames(3);
+  at_this_time([] {
+    EXPECT_EQ(platform::pixel(150 + 1, 8 + 1), 9) << "the click before the stroke";
+    EXPECT_EQ(platform::pixel(150 + 5, 8 + 5), 0) << "the held stroke";
+  });
+  redo();
+  run();
+  EXPECT_EQ(platform::pixel(150 + 1, 8 + 1), 9);
+  EXPECT_EQ(platform::pixel(150 + 5, 8 + 5), 9);
 }
 
 // Moving the highlight is no step of its own, but undo of the next step goes back to where

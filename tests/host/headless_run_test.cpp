@@ -1,11 +1,13 @@
 // The script command end to end: the program runs headless, and shot and dump show
 // what it put on the screen.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "support/case_name.h"
 #include "support/golden.h"
 #include "support/harness.h"
 
@@ -237,6 +240,63 @@ TEST(Command, OptionsAreChecked) {
         Case{"--headless --script", 2}, Case{"--headless --script missing.script", 2}}) {
     EXPECT_EQ(run_command(harness, c.arguments), c.status) << c.arguments;
   }
+}
+
+// A script must be a regular file of at most 16 MB: a FIFO is not waited for, a
+// directory is no empty script, a device is not read without end.
+struct ScriptFileCase {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> make;  // makes test.script
+  const char* message;
+};
+
+void PrintTo(const ScriptFileCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ScriptFile : public ::testing::TestWithParam<ScriptFileCase> {};
+
+TEST_P(ScriptFile, IsRefusedWithItsReason) {
+  testing_support::Harness harness;
+  GetParam().make(harness.directory() / "test.script");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(host::run_script_file("test.script"), 2);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), GetParam().message);
+  EXPECT_FALSE(harness.file_exists("RECOVER.Z4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ScriptFile,
+    ::testing::Values(
+        ScriptFileCase{
+            "Fifo",
+            [](const std::filesystem::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+            "vgasprite: cannot read the script test.script: not a regular file\n"},
+        ScriptFileCase{
+            "Directory",
+            [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+            "vgasprite: cannot read the script test.script: is a directory\n"},
+        ScriptFileCase{"EndlessDevice",
+                       [](const std::filesystem::path& path) {
+                         std::filesystem::create_symlink("/dev/zero", path);
+                       },
+                       "vgasprite: cannot read the script test.script: not a regular file\n"},
+        ScriptFileCase{"LongerThan16MB",
+                       [](const std::filesystem::path& path) {
+                         std::ofstream(path) << "frames 1\n";
+                         std::filesystem::resize_file(path, (std::uintmax_t{16} << 20) + 1);
+                       },
+                       "vgasprite: the script test.script is longer than 16 MB, the most a "
+                       "script may be\n"}),
+    testing_support::case_name<ScriptFileCase>);
+
+// Exactly 16 MB is still a script.
+TEST(ScriptFile, Of16MBRuns) {
+  testing_support::Harness harness;
+  std::string text = "frames 3\n";
+  text.resize(std::size_t{16} << 20, '#');
+  harness.write_file("test.script", std::vector<std::uint8_t>(text.begin(), text.end()));
+  EXPECT_EQ(host::run_script_file("test.script"), 0);
 }
 
 }  // namespace

@@ -71,12 +71,10 @@ TEST(Script, TypeTakesTheRestOfTheLineAfterOneBlank) {
     std::string error;
     const std::optional<host::Script> script = host::parse_script(c.line, error);
     ASSERT_TRUE(script) << c.line << ": " << error;
-    std::string typed;
-    for (const host::InputEvent& event : script->timeline.events()) {
-      EXPECT_EQ(event.kind, Kind::key);
-      typed += static_cast<char>(event.character);
-    }
-    EXPECT_EQ(typed, c.typed) << c.line;
+    const auto& events = script->timeline.events();
+    ASSERT_EQ(events.size(), 1u) << c.line;
+    EXPECT_EQ(events[0].kind, Kind::text);
+    EXPECT_EQ(script->timeline.text(events[0]), c.typed) << c.line;
   }
 }
 
@@ -130,6 +128,28 @@ TEST(Script, LastsAYearAtMost) {
   EXPECT_EQ(error, "script:33: the script lasts longer than a year");
 }
 
+// A byte-order mark before the first line is no part of it.
+TEST(Script, SkipsAByteOrderMarkAtTheStart) {
+  const host::Script script = parsed(
+      "\xEF\xBB\xBF"
+      "frames 2\nmove 1 1\n");
+  ASSERT_EQ(script.timeline.events().size(), 1u);
+  EXPECT_EQ(script.timeline.events()[0].time, frame_ns(2));
+  std::string error;
+  EXPECT_FALSE(
+      host::parse_script("frames 1\n\xEF\xBB\xBF"
+                         "frames 2\n",
+                         error))
+      << "only at the start";
+}
+
+TEST(Script, ReportsANulByteAsSuch) {
+  const std::string text("frames 1\nfra\0mes 2\n", 20);
+  std::string error;
+  EXPECT_FALSE(host::parse_script(text, error));
+  EXPECT_EQ(error, "script:2: a NUL byte at column 4: a script is text");
+}
+
 // A path may hold blanks and '#'; a relative one is taken from the folder the script is
 // read in, since the run may go on in the folder of the file it was started with.
 TEST(Script, DropTakesTheRestOfTheLineAsAPathFromTheScriptsFolder) {
@@ -147,7 +167,7 @@ TEST(Script, DropTakesTheRestOfTheLineAsAPathFromTheScriptsFolder) {
     ASSERT_TRUE(script) << c.line << ": " << error;
     ASSERT_EQ(script->timeline.events().size(), 1u) << c.line;
     EXPECT_EQ(script->timeline.events()[0].kind, Kind::drop);
-    EXPECT_EQ(script->timeline.events()[0].path, c.dropped.string()) << c.line;
+    EXPECT_EQ(script->timeline.text(script->timeline.events()[0]), c.dropped.string()) << c.line;
   }
   std::string error;
   for (const char* line : {"drop", "drop "}) {

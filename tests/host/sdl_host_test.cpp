@@ -302,6 +302,8 @@ TEST(PointerMapping, WarpTargetMapsBackToItsPixel) {
   const Layout layouts[] = {
       host::sdl::fit_layout(320, 200, 1, Aspect::square),
       host::sdl::fit_layout(1920, 1080, 1920, Aspect::square),
+      host::sdl::fit_layout(320, 240, 1, Aspect::four_to_three),
+      host::sdl::fit_layout(640, 480, 2, Aspect::four_to_three),
       host::sdl::fit_layout(960, 720, 3, Aspect::four_to_three),
       host::sdl::fit_layout(1920, 1080, 1920, Aspect::four_to_three),
   };

@@ -44,11 +44,10 @@ TEST(Timeline, EachCommandStartsWhereTheOnesBeforeItEnded) {
   const Nanoseconds after_wait = frame_ns(2) + 5'000'000;
   expect_events(timeline, {{frame_ns(2), Kind::move},
                            {after_wait, Kind::key},
-                           {after_wait, Kind::key},
-                           {after_wait, Kind::key},
+                           {after_wait, Kind::text},
                            {after_wait, Kind::end}});
-  EXPECT_EQ(timeline.events()[2].character, 'b');
-  EXPECT_EQ(timeline.events()[3].scan_code, 0x2E);
+  EXPECT_EQ(timeline.events()[1].character, 'a');
+  EXPECT_EQ(timeline.text(timeline.events()[2]), "bc");
   EXPECT_EQ(timeline.now(), after_wait);
 }
 
@@ -70,12 +69,21 @@ TEST(Timeline, AClickHoldsTheButtonForThreeFramesAndWaitsThreeMore) {
 TEST(Timeline, UnknownKeyNamesAddNothing) {
   host::Timeline timeline;
   EXPECT_FALSE(timeline.key("Hyper"));
-  timeline.type(
-      "a\x01"
-      "b");
-  EXPECT_EQ(timeline.events().size(), 2u);
+  EXPECT_TRUE(timeline.events().empty());
   EXPECT_TRUE(timeline.key("Shift+F1"));
   EXPECT_EQ(timeline.events().back().scan_code, 0x54);
+}
+
+// Forgotten events take their actions and texts along; those of the events left stay.
+TEST(Timeline, ForgettingEventsKeepsTheActionsOfTheRest) {
+  host::Timeline timeline;
+  int ran = 0;
+  timeline.call([&] { ran += 1; }).type("ab").call([&] { ran += 10; }).type("cd");
+  timeline.forget_first(2);
+  ASSERT_EQ(timeline.events().size(), 2u);
+  EXPECT_EQ(timeline.text(timeline.events()[1]), "cd");
+  timeline.take_action(timeline.events()[0])();
+  EXPECT_EQ(ran, 10);
 }
 
 // A fresh machine with the host of the timeline installed; the host goes at the end.
@@ -250,5 +258,27 @@ INSTANTIATE_TEST_SUITE_P(AnyWait, ProgramEnd,
 // Polls run into the idle limit the same way, in six million steps: too slow to be worth it.
 INSTANTIATE_TEST_SUITE_P(AnyWait, IdleEnd, ::testing::Values(retrace, retrace_start, pause, key),
                          testing_support::case_name<EndCase>);
+
+// A typed text is one event, however long: its characters stand once in the timeline's
+// store, not as an event each. A character without a key types nothing.
+TEST_F(Playback, ATypedTextIsOneEventAndTypesEachCharacterThatHasAKey) {
+  host::Timeline timeline;
+  const std::string long_text(100'000, 'q');
+  timeline.type(long_text).ms(1);
+  ASSERT_EQ(timeline.events().size(), 1u);
+  EXPECT_EQ(timeline.text(timeline.events()[0]), long_text);
+  host::Timeline typed;
+  typed.type(
+      "a\x01"
+      "B");
+  typed.frames(1);
+  play(std::move(typed));
+  const platform::Keystroke a = platform::read_key();
+  const platform::Keystroke b = platform::read_key();
+  EXPECT_EQ(a.character, 'a');
+  EXPECT_EQ(b.character, 'B');
+  EXPECT_EQ(b.scan_code, 0x30);
+  EXPECT_FALSE(platform::peek_key()) << "nothing for the character without a key";
+}
 
 }  // namespace

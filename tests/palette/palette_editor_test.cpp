@@ -26,6 +26,7 @@
 #include "support/file_size_limit.h"
 #include "support/golden.h"
 #include "support/harness.h"
+#include "support/message_watch.h"
 #include "support/screen_checks.h"
 
 namespace {
@@ -35,6 +36,7 @@ using testing_support::cell_shows;
 using testing_support::text_shows;
 
 constexpr std::uint8_t left = platform::button_left;
+constexpr std::uint8_t both = platform::button_left | platform::button_right;
 
 platform::Rgb rgb_of(int colour) {
   return platform::read_palette_register(colour);
@@ -226,10 +228,11 @@ TEST_F(PaletteEditor, ADraggedSliderFollowsOnlyThePointersColumn) {
 }
 
 // ">" adds one to each component below 63, "<" takes one from each above 0, once a
-// pass; held, they go on to the end and stop there.
+// pass; held, they go on to the end and stop there. Both buttons together do nothing.
 struct StepCase {
   const char* name;
   int x;
+  std::uint8_t buttons;
   bool held;
   platform::Rgb before;
   platform::Rgb after;
@@ -242,7 +245,7 @@ TEST_P(BrighterDarker, StepsEachComponentWithinItsRange) {
   script().call([&] { platform::write_palette_register(0, c.before); });
   open();
   if (c.held) {
-    held_click(c.x, 40);
+    script().click(c.buttons, c.x, 40);
   } else {
     one_pass_click(c.x, 40);
   }
@@ -258,10 +261,12 @@ TEST_P(BrighterDarker, StepsEachComponentWithinItsRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editor, BrighterDarker,
-    ::testing::Values(StepCase{"BrighterAtTop", 292, false, {63, 10, 63}, {63, 11, 63}},
-                      StepCase{"DarkerAtZero", 252, false, {0, 10, 0}, {0, 9, 0}},
-                      StepCase{"BrighterHeld", 288, true, {63, 10, 40}, {63, 63, 63}},
-                      StepCase{"DarkerHeld", 256, true, {5, 10, 0}, {0, 0, 0}}),
+    ::testing::Values(StepCase{"BrighterAtTop", 292, left, false, {63, 10, 63}, {63, 11, 63}},
+                      StepCase{"DarkerAtZero", 252, left, false, {0, 10, 0}, {0, 9, 0}},
+                      StepCase{"BrighterHeld", 288, left, true, {63, 10, 40}, {63, 63, 63}},
+                      StepCase{"DarkerHeld", 256, left, true, {5, 10, 0}, {0, 0, 0}},
+                      StepCase{"BrighterWithBothButtons", 288, both, true, {5, 10, 0}, {5, 10, 0}},
+                      StepCase{"DarkerWithBothButtons", 256, both, true, {5, 10, 0}, {5, 10, 0}}),
     testing_support::case_name<StepCase>);
 
 // COPY COLOR takes the selected colour; the next click on the strip gives its red,
@@ -386,6 +391,16 @@ TEST_F(PaletteEditor, SavingWritesTheRegistersToPalPal) {
   EXPECT_TRUE(std::equal(registers.begin(), registers.end(), core::storage().palette.begin()));
   EXPECT_NE(registers[170 * 3], 63) << "the highlight colour as it stepped";
   EXPECT_FALSE(harness.file_exists("PALSAVE.$$$"));
+}
+
+// On success "SAVING" stands for one pause.
+TEST_F(PaletteEditor, SavingStandsForOnePause) {
+  testing_support::MessageWatch watch([] { return text_shows(16, 2, "SAVING"); });
+  open();
+  key("s");
+  watch.look(script(), 500);
+  run();
+  EXPECT_EQ(watch.pauses(), 1);
 }
 
 // A disk that fills up makes the save fail: the message stands until a key, and the old

@@ -18,6 +18,7 @@
 #include "pictures/exit_picture.h"
 #include "pictures/pcp_packer.h"
 #include "pictures/pcp_stream.h"
+#include "support/bytes.h"
 #include "support/case_name.h"
 #include "support/harness.h"
 
@@ -26,6 +27,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using pictures::Unpacked;
 using pictures_testing::PcpStream;
+using testing_support::join;
 using testing_support::PrintTo;
 
 constexpr std::uint8_t untouched = 0xEE;
@@ -45,12 +47,6 @@ Unpacking unpack(const Bytes& stream) {
 
 Bytes repeat(std::uint8_t byte, std::size_t count) {
   return Bytes(count, byte);
-}
-
-Bytes join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 // Bytes that no code packs much: a linear congruential sequence.

@@ -26,6 +26,7 @@ class RecordingHost final : public platform::Host {
   void beep() override { ++beeps; }
   void video_mode_changed(std::uint8_t mode) override { modes.push_back(mode); }
   void pointer_warped(int x, int y) override { warps.emplace_back(x, y); }
+  std::uint64_t elapsed_microseconds() const override { return elapsed; }
 
   int frames = 0;
   int frame_starts = 0;
@@ -35,6 +36,7 @@ class RecordingHost final : public platform::Host {
   std::vector<std::uint32_t> sleeps;
   std::vector<std::uint8_t> modes;
   std::vector<std::pair<int, int>> warps;
+  std::uint64_t elapsed = 0;  // the clock, as a test sets it
   std::function<void()> on_poll;
   std::function<void()> on_wait_for_key;
 };

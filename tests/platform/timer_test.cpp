@@ -6,7 +6,12 @@
 #include <set>
 #include <vector>
 
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
 #include "recording_host.h"
 
 namespace {
@@ -54,6 +59,44 @@ TEST_F(TimerTest, RandomByteDoesNotDependOnTheInstalledFont) {
   platform::reset_machine();
   platform::machine().vga.font.fill(0xAA);
   for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(platform::random_byte(), first[i]);
+}
+
+// The handler on vector 1Ch runs from every operation in which time passes, once the
+// timer chip has ticked since it last ran, and never inside itself.
+int timer_ticks_seen = 0;
+
+TEST_F(TimerTest, TheUserTimerTickRunsFromEveryWaitAndPollOnceTheTimerTicked) {
+  timer_ticks_seen = 0;
+  platform::set_vector(platform::vector_timer_tick, [] {
+    ++timer_ticks_seen;
+    platform::pause();  // a wait inside the handler starts no second one
+  });
+  const std::vector<std::pair<const char*, void (*)()>> waits = {
+      {"wait_retrace", [] { platform::wait_retrace(); }},
+      {"wait_retrace_start", [] { platform::wait_retrace_start(); }},
+      {"pause", [] { platform::pause(); }},
+      {"wait_microseconds", [] { platform::wait_microseconds(10); }},
+      {"mouse_state", [] { platform::mouse_state(); }},
+      {"key_waiting", [] { platform::key_waiting(); }},
+      {"peek_key", [] { platform::peek_key(); }},
+      {"shift_flags", [] { platform::shift_flags(); }},
+  };
+  for (const auto& [name, wait] : waits) {
+    const int before = timer_ticks_seen;
+    wait();
+    EXPECT_EQ(timer_ticks_seen, before) << name << ": the timer has not ticked";
+    host.elapsed += 60'000;  // a tick lasts about 55 ms
+    wait();
+    EXPECT_EQ(timer_ticks_seen, before + 1) << name;
+  }
+  // read_key runs it while no key comes, each time the host returns.
+  const int before = timer_ticks_seen;
+  host.on_wait_for_key = [this] {
+    host.elapsed += 60'000;
+    if (host.key_waits == 3) platform::input::key_pressed(0x1C, 0x0D);
+  };
+  EXPECT_EQ(platform::read_key().scan_code, 0x1C);
+  EXPECT_EQ(timer_ticks_seen, before + 3);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "buffer/fixture.h"
 #include "core/state.h"
 #include "core/storage.h"
 #include "data/pc_tables.h"
@@ -298,7 +299,7 @@ TEST_P(StartPicture, LoadsAsF8DoesAndJPAndF9WorkOnIt) {
   press("Space");
   run();
   ASSERT_EQ(core::state().object_count, 2);
-  EXPECT_EQ(files_testing::record_pixels(0), Bytes(32 * 32, 5));
+  EXPECT_EQ(buffer_testing::stored_objects().at(0).pixels, Bytes(32 * 32, 5));
   EXPECT_EQ(window_title(), "") << "a picture is not the file of objects";
 }
 
@@ -360,20 +361,23 @@ TEST_F(OpeningFiles, AfterADropSaveAndLoadStayInTheEditorsFolder) {
 
 // A RECOVER.Z4 from elsewhere is not the recovery copy of the editor's folder: when the
 // objects come back to what it held, after another file was loaded, they differ from
-// what the last LOAD left and the copy in the editor's folder takes them.
+// what the last LOAD left and this run's copy takes them. The editor's folder holds an
+// earlier run's copy, which stays, so this run's is RECOVER1.Z4.
 TEST_F(OpeningFiles, ARecoveryFileFromElsewhereIsNotTheCopyOfTheEditorsFolder) {
   const Bytes stale = files_testing::z4_file({{1, 3}});
   harness.write_file("RECOVER.Z4", stale);
   const fs::path away = put_file(elsewhere(), "RECOVER.Z4", hero_objects());
   const fs::path other = put_file(elsewhere(), "OTHER.Z4", files_testing::z4_file({{4, 9}}));
-  script().frames(2).drop(away.string()).ms(message_ms + 100);
+  script().frames(2).ms(message_ms);  // the start-up's message of the earlier copy
+  script().drop(away.string()).ms(message_ms + 100);
   script().drop(other.string()).ms(message_ms + 100);
   EXPECT_TRUE(script().key("Ctrl+Z"));
   script().ms(message_ms + 31'000);
   run();
   EXPECT_EQ(core::state().object_count, 2) << "undo brought the first file's objects back";
-  EXPECT_EQ(without_palette(files_testing::read_entry(here(), "RECOVER.Z4")),
+  EXPECT_EQ(without_palette(files_testing::read_entry(here(), "RECOVER1.Z4")),
             without_palette(hero_objects()));
+  EXPECT_EQ(files_testing::read_entry(here(), "RECOVER.Z4"), stale) << "the earlier copy";
 }
 
 // --- Files refused ---------------------------------------------------------------------

@@ -35,7 +35,7 @@ LimitedRun limited(const std::filesystem::path& folder, const std::string& words
 }
 
 // The recovery copy 30 seconds after a PUT, then SAVE: both fail, the editor goes on to
-// the end of the script.
+// the end of the script, where the copy fails once more: the objects are lost, status 1.
 TEST(FileSizeLimit, TheEditorGoesOnWhenItsWritesFail) {
   testing_support::Harness harness;
   const std::string script =
@@ -48,8 +48,14 @@ TEST(FileSizeLimit, TheEditorGoesOnWhenItsWritesFail) {
       "ms 2000\n";
   harness.write_file("limit.script", std::vector<std::uint8_t>(script.begin(), script.end()));
   const LimitedRun run = limited(harness.directory(), "--headless --script limit.script");
-  EXPECT_EQ(run.status, 0) << "not ended by SIGXFSZ";
-  EXPECT_NE(run.err.find("cannot write RECOVER.Z4"), std::string::npos) << run.err;
+  EXPECT_EQ(run.status, 1) << "not ended by SIGXFSZ";
+  EXPECT_NE(run.err.find("cannot write RECOVER.Z4; the objects that were not saved are only in "
+                         "memory."),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("cannot write RECOVER.Z4; the objects that were not saved are lost."),
+            std::string::npos)
+      << run.err;
   EXPECT_FALSE(harness.file_exists("HERO.Z4"));
   EXPECT_FALSE(harness.file_exists("RECOVER.Z4"));
 }

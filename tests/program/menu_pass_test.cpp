@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "buffer/fixture.h"
+#include "buffer/strip.h"
 #include "core/cp437.h"
 #include "core/state.h"
 #include "core/storage.h"
@@ -54,14 +55,18 @@ std::vector<std::uint8_t> screen_above_the_strip() {
 
 class Menu : public testing_support::EditorScript {};
 
-// Apart from the strip, which is redrawn under the question.
+// The question stands over the strip, which is drawn again afterwards.
 TEST(MenuExit, AnsweredWithAnotherKeyLeavesTheEditorAsItWas) {
   for (const char* answer : {"n", "Esc", "Enter", "Z"}) {
     testing_support::Harness exit_harness;
     host::Timeline& timeline = exit_harness.script();
     std::vector<std::uint8_t> before;
     bool asked = false;
-    timeline.frames(2).call([&] { before = screen_above_the_strip(); });
+    timeline.frames(2).call([&] {
+      store_objects(objects_of_size(3, 1), 0);
+      buffer::redraw_strip();
+      before = whole_screen();
+    });
     timeline.click(left, exit_item.x, exit_item.y).ms(100).call([&] {
       asked = text_shows(21, 0, core::cp437("╔═════════════╗")) &&
               text_shows(22, 0, core::cp437("║ARE YOU SURE?║")) &&
@@ -73,7 +78,7 @@ TEST(MenuExit, AnsweredWithAnotherKeyLeavesTheEditorAsItWas) {
     ASSERT_EQ(exit_harness.run(), 0);
     EXPECT_TRUE(asked) << answer;
     EXPECT_EQ(platform::machine().vga.mode, platform::mode_13h) << answer;
-    EXPECT_TRUE(testing_support::pixels_agree(screen_above_the_strip(), before)) << answer;
+    EXPECT_TRUE(testing_support::pixels_agree(whole_screen(), before)) << answer;
   }
 }
 

@@ -142,7 +142,15 @@ class SaverUnderFaults : public UndoScript {
     script().frames(3);
     paint(9, {testing_support::cell(2, 2)});
     put();
-    at_this_time(before_save);
+    if (saver.told_on_terminal) {
+      // The recovery copy replaces only a file of this run's copy: one is written first,
+      // and the next change is the one to save.
+      pass_time(31'000);
+      at_this_time(before_save);
+      put();
+    } else {
+      at_this_time(before_save);
+    }
     at_this_time([this] { beeps_before_ = harness.beeps(); });
     saver.save(*this, [this, &saver] {
       beeped_ = harness.beeps() > beeps_before_;
@@ -153,8 +161,10 @@ class SaverUnderFaults : public UndoScript {
       }
     });
     ::testing::internal::CaptureStderr();
-    run();
+    script().frames(3).end();
+    status_ = harness.run();
     terminal_ = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(platform::machine().mouse.show_counter, 0) << "every hide has its show";
   }
   bool told_of_failure(const Saver& saver) const {
     if (saver.told_on_terminal) {
@@ -162,7 +172,9 @@ class SaverUnderFaults : public UndoScript {
     }
     return beeped_ && (!saver.failure_message || told_on_screen_);
   }
-  bool quiet() const { return !beeped_ && !told_on_screen_ && terminal_.empty(); }
+  bool quiet() const { return !beeped_ && !told_on_screen_ && terminal_.empty() && status_ == 0; }
+  // The program's exit status: 1 when the recovery copy could not be kept on the way out.
+  int status() const { return status_; }
 
   fs::path in_folder(const char* name) const { return harness.directory() / name; }
 
@@ -173,6 +185,7 @@ class SaverUnderFaults : public UndoScript {
   bool beeped_ = false;
   bool told_on_screen_ = false;
   std::string terminal_;
+  int status_ = -1;
 };
 
 // A temporary name already taken ------------------------------------------------------
@@ -255,7 +268,7 @@ TEST_P(ReadOnlyTarget, IsRefusedAndKept) {
   const Saver& saver = GetParam();
   const fs::path target = in_folder(saver.target);
   testing_support::as_unprivileged_user({harness.directory()}, [&] {
-    // The copy's file comes once the program runs, as a file of this run would.
+    // The copy's file is this run's, made read-only once the program has written it.
     const auto make_read_only = [&] {
       write_bytes(target, old_bytes);
       fs::permissions(target, fs::perms(0444));
@@ -267,6 +280,8 @@ TEST_P(ReadOnlyTarget, IsRefusedAndKept) {
       store_and_save(saver);
     }
     EXPECT_TRUE(told_of_failure(saver)) << "the failure as this save tells it";
+    EXPECT_EQ(status(), saver.told_on_terminal ? 1 : 0)
+        << "a recovery copy that cannot be kept on the way out loses the objects";
     EXPECT_EQ(read_bytes(target), old_bytes);
     EXPECT_EQ(mode_of(target), 0444u);
     EXPECT_EQ(temporary_names_in(harness.directory()), std::vector<std::string>{});

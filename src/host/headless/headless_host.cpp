@@ -2,7 +2,9 @@
 // timeline arrives when that time reaches it.
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <filesystem>
 #include <utility>
 
 #include "host/stop_signals.h"
@@ -22,11 +24,25 @@ Nanoseconds next_frame_boundary(Nanoseconds time) {
   return frame_ns(frame);
 }
 
-void play(const InputEvent& event) {
+void type_text(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    KeyCode code{};
+    if (!key_code(text.substr(i, 1), code)) continue;
+    platform::input::shift_flags_changed(code.shift_flags);
+    platform::input::key_pressed(code.scan_code, code.character);
+  }
+}
+
+}  // namespace
+
+void HeadlessHost::play(const InputEvent& event) {
   switch (event.kind) {
     case InputEvent::Kind::key:
       platform::input::shift_flags_changed(event.shift_flags);
       platform::input::key_pressed(event.scan_code, event.character);
+      break;
+    case InputEvent::Kind::text:
+      type_text(timeline_.text(event));
       break;
     case InputEvent::Kind::move:
       platform::input::pointer_moved_to(event.x, event.y);
@@ -35,17 +51,16 @@ void play(const InputEvent& event) {
       platform::input::buttons_changed(event.buttons);
       break;
     case InputEvent::Kind::drop:
-      platform::input::file_dropped(event.path);
+      platform::input::file_dropped(std::filesystem::path(timeline_.text(event)));
       break;
     case InputEvent::Kind::call:
-      if (event.call) event.call();
+      // Taken out first: the action may add events, or forget the played ones.
+      if (const std::function<void()> action = timeline_.take_action(event)) action();
       break;
     case InputEvent::Kind::end:
       throw platform::ProgramExit{0};
   }
 }
-
-}  // namespace
 
 HeadlessHost::HeadlessHost(Timeline timeline) : timeline_(std::move(timeline)) {}
 
@@ -68,9 +83,9 @@ void HeadlessHost::advance_to(Nanoseconds time) {
 }
 
 void HeadlessHost::drop_played_events() {
-  auto& events = timeline_.events();
+  const auto& events = timeline_.events();
   if (next_event_ > 0) last_dropped_event_ = events[next_event_ - 1].time;
-  events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(next_event_));
+  timeline_.forget_first(next_event_);
   next_event_ = 0;
 }
 
@@ -93,13 +108,12 @@ void HeadlessHost::poll() {
 
 // Time jumps from event to event until a keystroke waits. When nothing is left to come,
 // no key ever will, and the program is ended.
+// Up to the next event, a frame at most, so that the timer tick goes on running.
 void HeadlessHost::wait_for_key() {
-  const platform::KeyboardBuffer& keyboard = platform::machine().keyboard;
-  while (keyboard.count == 0) {
-    if (next_event_ >= timeline_.events().size()) throw platform::ProgramExit{0};
-    const Nanoseconds next = timeline_.events()[next_event_].time;
-    advance_to(next > now_ ? next : now_);
-  }
+  if (platform::machine().keyboard.count != 0) return;
+  if (next_event_ >= timeline_.events().size()) throw platform::ProgramExit{0};
+  const Nanoseconds next = timeline_.events()[next_event_].time;
+  advance_to(std::max(now_, std::min(next, next_frame_boundary(now_))));
 }
 
 // The platform counts the beeps; there is nothing to hear.

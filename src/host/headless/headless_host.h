@@ -40,6 +40,7 @@ class HeadlessHost final : public platform::Host {
 
  private:
   void advance_to(Nanoseconds time);
+  void play(const InputEvent& event);
   Timeline timeline_;
   std::size_t next_event_ = 0;
   Nanoseconds last_dropped_event_ = 0;  // the idle limit counts from it too

@@ -5,14 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/input_file.h"
 #include "host/start_file.h"
 #include "host/stop_signals.h"
 #include "platform/dos.h"
@@ -29,6 +28,10 @@ constexpr std::string_view blanks = " \t";
 // A script may last a year of virtual time at most, so that the host's arithmetic on
 // the time (in nanoseconds, times 70 for the frame count) stays far from overflowing.
 constexpr Nanoseconds longest_script = 365LL * 24 * 3600 * 1'000'000'000;
+// And it may hold 16 MB of text at most.
+constexpr std::uintmax_t longest_script_bytes = std::uintmax_t{16} << 20;
+// Editors may begin a UTF-8 file with a byte-order mark; it is no part of the first line.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 // Thrown by the parsing steps; parse_script turns it into the message.
 struct ScriptError {
@@ -186,6 +189,7 @@ std::optional<Script> parse_script(std::string_view text, std::string& error,
                                    std::string_view name) {
   Script script;
   int line_number = 0;
+  if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
   while (!text.empty()) {
     ++line_number;
     const std::size_t length = std::min(text.find('\n'), text.size());
@@ -193,6 +197,9 @@ std::optional<Script> parse_script(std::string_view text, std::string& error,
     text.remove_prefix(std::min(length + 1, text.size()));
     if (line.ends_with('\r')) line.remove_suffix(1);
     try {
+      if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+        throw ScriptError{"a NUL byte at column " + std::to_string(nul + 1) + ": a script is text"};
+      }
       parse_line(line, name, line_number, script);
       if (script.timeline.now() > longest_script) {
         throw ScriptError{"the script lasts longer than a year"};
@@ -205,22 +212,52 @@ std::optional<Script> parse_script(std::string_view text, std::string& error,
   return script;
 }
 
-int run_script_file(const char* path, const std::filesystem::path* start_file) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::cerr << "vgasprite: cannot read the script " << path << "\n";
-    return 2;
+namespace {
+
+// The text of the script file, or nothing when a line on stderr says why not.
+std::optional<std::vector<std::uint8_t>> read_script_file(const char* path) {
+  FileRead read = read_regular_file(path, longest_script_bytes);
+  using Fault = FileRead::Fault;
+  const std::string cannot = std::string("vgasprite: cannot read the script ") + path + ": ";
+  switch (read.fault) {
+    case Fault::none:
+      return std::move(read.bytes);
+    case Fault::cannot_open:
+    case Fault::cannot_read:
+      std::cerr << cannot << read.reason << "\n";
+      break;
+    case Fault::directory:
+      std::cerr << cannot << "is a directory\n";
+      break;
+    case Fault::not_regular:
+      std::cerr << cannot << "not a regular file\n";
+      break;
+    case Fault::too_large:
+      std::cerr << "vgasprite: the script " << path
+                << " is longer than 16 MB, the most a script may be\n";
+      break;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
+  return std::nullopt;
+}
+
+std::optional<Script> script_of_file(const char* path) {
+  const std::optional<std::vector<std::uint8_t>> bytes = read_script_file(path);
+  if (!bytes) return std::nullopt;
   std::string error;
-  std::optional<Script> script = parse_script(text.str(), error, path);
-  if (!script) {
-    std::cerr << error << "\n";
-    return 2;
-  }
+  std::optional<Script> script = parse_script(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error, path);
+  if (!script) std::cerr << error << "\n";
+  return script;
+}
+
+}  // namespace
+
+int run_script_file(const char* path, const std::filesystem::path* start_file) {
+  std::optional<Script> script = script_of_file(path);
+  if (!script) return 2;
   if (start_file != nullptr && !start_with_file(*start_file)) return 1;
   script->timeline.end();
+  script->timeline.events().shrink_to_fit();
   HeadlessHost headless(std::move(script->timeline));
   platform::set_host(&headless);
   int status = 0;

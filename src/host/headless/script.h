@@ -18,7 +18,9 @@
 //                     is written on the way out
 //
 // One command a line; '#' starts a comment; blank lines are ignored. The paths of drop,
-// shot and dump are taken from the folder the script is read in.
+// shot and dump are taken from the folder the script is read in. A byte-order mark
+// before the first line is skipped; a NUL byte is an error. A script file holds 16 MB
+// at most.
 #pragma once
 
 #include <memory>

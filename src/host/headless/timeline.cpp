@@ -1,6 +1,7 @@
 // The timeline of scripted input and the keystrokes of the key names.
 #include "host/headless/timeline.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -133,8 +134,8 @@ Timeline& Timeline::wait_until(Nanoseconds time) {
 Timeline& Timeline::move(int x, int y) {
   InputEvent event;
   event.kind = InputEvent::Kind::move;
-  event.x = x;
-  event.y = y;
+  event.x = static_cast<std::int16_t>(x);
+  event.y = static_cast<std::int16_t>(y);
   return add(std::move(event));
 }
 
@@ -170,22 +171,51 @@ bool Timeline::key(std::string_view name) {
 }
 
 Timeline& Timeline::type(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) key(text.substr(i, 1));
-  return *this;
+  InputEvent event;
+  event.kind = InputEvent::Kind::text;
+  event.index = first_text_ + static_cast<std::uint32_t>(texts_.size());
+  texts_.emplace_back(text);
+  return add(event);
 }
 
 Timeline& Timeline::drop(std::string path) {
   InputEvent event;
   event.kind = InputEvent::Kind::drop;
-  event.path = std::move(path);
-  return add(std::move(event));
+  event.index = first_text_ + static_cast<std::uint32_t>(texts_.size());
+  texts_.push_back(std::move(path));
+  return add(event);
 }
 
 Timeline& Timeline::call(std::function<void()> action) {
   InputEvent event;
   event.kind = InputEvent::Kind::call;
-  event.call = std::move(action);
-  return add(std::move(event));
+  event.index = first_action_ + static_cast<std::uint32_t>(actions_.size());
+  actions_.push_back(std::move(action));
+  return add(event);
+}
+
+std::function<void()> Timeline::take_action(const InputEvent& event) {
+  if (event.index < first_action_ || event.index - first_action_ >= actions_.size()) return {};
+  return std::move(actions_[event.index - first_action_]);
+}
+
+std::string_view Timeline::text(const InputEvent& event) const {
+  if (event.index < first_text_ || event.index - first_text_ >= texts_.size()) return {};
+  return texts_[event.index - first_text_];
+}
+
+void Timeline::forget_first(std::size_t count) {
+  events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(count));
+  std::uint32_t action_needed = first_action_ + static_cast<std::uint32_t>(actions_.size());
+  std::uint32_t text_needed = first_text_ + static_cast<std::uint32_t>(texts_.size());
+  for (const InputEvent& event : events_) {
+    if (event.kind == InputEvent::Kind::call) action_needed = std::min(action_needed, event.index);
+    if (event.kind == InputEvent::Kind::text || event.kind == InputEvent::Kind::drop) {
+      text_needed = std::min(text_needed, event.index);
+    }
+  }
+  for (; first_action_ < action_needed; ++first_action_) actions_.pop_front();
+  for (; first_text_ < text_needed; ++first_text_) texts_.pop_front();
 }
 
 Timeline& Timeline::end() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,20 +17,23 @@ constexpr Nanoseconds frame_ns(std::int64_t frame_number) {
   return frame_number * 1'000'000'000 / 70;
 }
 
+// One event in a few bytes, so that a long script costs little more than its text: the
+// actions of calls and the texts typed stand in stores of the timeline, by number.
 struct InputEvent {
-  enum class Kind { key, move, buttons, drop, call, end };
+  // text: one keystroke for each character, as type adds them; drop: a file dropped on
+  // the window, its path in the store of texts.
+  enum class Kind : std::uint8_t { key, move, buttons, drop, call, text, end };
   Nanoseconds time = 0;
+  std::uint32_t index = 0;  // call, text and drop: the number of the action or the text
+  std::int16_t x = 0;       // pixel column
+  std::int16_t y = 0;       // pixel row
   Kind kind = Kind::call;
   std::uint8_t scan_code = 0;
   std::uint8_t character = 0;
   // The BIOS flags of the shift keys the keystroke was typed with; they stay held until
   // the next keystroke.
   std::uint8_t shift_flags = 0;
-  int x = 0;  // pixel column
-  int y = 0;  // pixel row
   std::uint8_t buttons = 0;
-  std::string path;            // of a file dropped on the window
-  std::function<void()> call;  // runs inside the program's wait, at its time
 };
 
 class Timeline {
@@ -55,6 +59,7 @@ class Timeline {
   Timeline& type(std::string_view text);
   // A file dropped on the window.
   Timeline& drop(std::string path);
+  // The action runs inside the program's wait, at its time.
   Timeline& call(std::function<void()> action);
   // The program is ended (status 0) when the playback reaches this point.
   Timeline& end();
@@ -62,11 +67,21 @@ class Timeline {
   Nanoseconds now() const { return now_; }
   const std::vector<InputEvent>& events() const { return events_; }
   std::vector<InputEvent>& events() { return events_; }
+  // The action of a call event, taken out of the store: it runs once.
+  std::function<void()> take_action(const InputEvent& event);
+  // The characters of a text event, the path of a drop event.
+  std::string_view text(const InputEvent& event) const;
+  // Forgets the first count events, and the actions and texts that no event left needs.
+  void forget_first(std::size_t count);
 
  private:
   Timeline& add(InputEvent event);
   Nanoseconds now_ = 0;
   std::vector<InputEvent> events_;
+  std::deque<std::function<void()>> actions_;
+  std::uint32_t first_action_ = 0;  // the number of actions_.front()
+  std::deque<std::string> texts_;
+  std::uint32_t first_text_ = 0;
 };
 
 // The keystroke a PC keyboard gives for a key name of Timeline::key.

@@ -314,8 +314,9 @@ void WindowHost::wait_for_input(int milliseconds) {
   }
 }
 
+// One frame at most, so that the timer tick goes on running.
 void WindowHost::wait_for_key() {
-  while (platform::machine().keyboard.count == 0) {
+  if (platform::machine().keyboard.count == 0) {
     end_if_closed();
     wait_for_input(milliseconds_to_next_frame());
     show_buttons();
