@@ -12,7 +12,7 @@
 namespace cli {
 
 struct ImportOptions {
-  int size_index = 0;  // the cells' size; 0 when none was given
+  int size_index = 0;                 // the cells' size; 0 when none was given
   std::optional<DacPalette> palette;  // map RGB pictures to it (and give it to the file)
   bool keep_empty = false;
 };
