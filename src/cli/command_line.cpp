@@ -162,7 +162,10 @@ std::vector<SheetTag> tags_argument(const Arguments& arguments, const path& in,
   const int last_object = static_cast<int>(file.objects.size()) - 1;
   for (const std::string& text : arguments.all("--tag")) {
     const std::optional<SheetTag> tag = parse_tag(text);
-    if (!tag) throw UsageError("--tag takes NAME:A-B or NAME:A-B:forward|reverse|pingpong");
+    if (!tag) {
+      throw UsageError(
+          "--tag takes NAME:A-B or NAME:A-B:forward|reverse|pingpong, the NAME in UTF-8");
+    }
     if (tag->last > last_object) {
       throw Failure(in, "holds objects 0.." + std::to_string(last_object) + "; the tag " +
                             tag->name + " names objects " + std::to_string(tag->first) + ".." +

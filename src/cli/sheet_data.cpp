@@ -28,6 +28,41 @@ std::optional<int> whole_number(std::string_view text) {
   return value;
 }
 
+// Well-formed UTF-8: each lead byte followed by as many continuation bytes as it says,
+// no overlong forms, no surrogates, nothing above U+10FFFF.
+bool is_utf8(std::string_view text) {
+  std::size_t k = 0;
+  while (k < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[k]);
+    std::size_t length = 1;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead < 0x80) {
+      ++k;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (k + length > text.size()) return false;
+    for (std::size_t n = 1; n < length; ++n) {
+      const auto byte = static_cast<unsigned char>(text[k + n]);
+      if (byte < (n == 1 ? low : 0x80) || byte > (n == 1 ? high : 0xBF)) return false;
+    }
+    k += length;
+  }
+  return true;
+}
+
 std::optional<TagDirection> direction_of(std::string_view word) {
   for (const TagDirection direction :
        {TagDirection::forward, TagDirection::reverse, TagDirection::pingpong}) {
@@ -140,6 +175,7 @@ std::optional<SheetTag> parse_tag(const std::string& text) {
   const std::optional<int> last = whole_number(range.substr(dash + 1));
   if (!first || !last || *first > *last) return std::nullopt;
   tag.name = rest.substr(0, range_colon);
+  if (tag.name.size() > 0xFFFF || !is_utf8(tag.name)) return std::nullopt;
   tag.first = *first;
   tag.last = *last;
   return tag;

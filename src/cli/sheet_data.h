@@ -29,7 +29,8 @@ struct SheetTag {
 };
 
 // "NAME:A-B" or "NAME:A-B:forward|reverse|pingpong"; the name may hold colons itself.
-// Nothing when the text is not of that form, the name is empty or A is above B.
+// Nothing when the text is not of that form, the name is empty, not UTF-8 or longer than
+// the 65,535 bytes an Aseprite file can name, or A is above B.
 std::optional<SheetTag> parse_tag(const std::string& text);
 
 // The frames a tag plays in its direction: pingpong goes there and back without showing

@@ -91,7 +91,7 @@ TEST(SheetData, DurationsKeepThePlayersTimeOverTheWholeAnimation) {
   EXPECT_EQ(cli::player_milliseconds(1, 15), std::vector<int>{471});  // 33 display frames
 }
 
-TEST(SheetData, TagsParseWithColonsInTheirNames) {
+TEST(SheetData, TagsParseWithColonsInTheirNamesAndOnlyUtf8Names) {
   const auto tag = cli::parse_tag("a:b:2-5:reverse");
   ASSERT_TRUE(tag);
   EXPECT_EQ(tag->name, "a:b");
@@ -101,9 +101,17 @@ TEST(SheetData, TagsParseWithColonsInTheirNames) {
   const auto plain = cli::parse_tag("x:0-0");
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->direction, cli::TagDirection::forward);
-  for (const char* bad : {"x", ":1-2", "x:1", "x:2-1", "x:-1-2", "x:1-2:up", "x:a-b"}) {
+  for (const char* bad : {"x", ":1-2", "x:1", "x:2-1", "x:-1-2", "x:1-2:up", "x:a-b", "\xff:1-2",
+                          "a\xc3:1-2", "\xc0\xaf:1-2", "\xed\xa0\x80:1-2"}) {
     EXPECT_FALSE(cli::parse_tag(bad)) << bad;
   }
+  EXPECT_FALSE(cli::parse_tag(std::string(65536, 'n') + ":0-1"));
+  const auto longest = cli::parse_tag(std::string(65535, 'n') + ":0-1");
+  ASSERT_TRUE(longest);
+  EXPECT_EQ(longest->name.size(), 65535u);
+  const auto accented = cli::parse_tag("ch\xc3\xa2teau \xf0\x9f\x8f\xb0:0-1");
+  ASSERT_TRUE(accented);
+  EXPECT_EQ(accented->name, "ch\xc3\xa2teau \xf0\x9f\x8f\xb0");
 }
 
 TEST(SheetData, AWideSheetTakesFewerColumnsWithANote) {
