@@ -168,8 +168,8 @@ std::vector<SheetTag> tags_argument(const Arguments& arguments, const path& in,
     }
     if (tag->last > last_object) {
       throw Failure(in, "holds objects 0.." + std::to_string(last_object) + "; the tag " +
-                            tag->name + " names objects " + std::to_string(tag->first) + ".." +
-                            std::to_string(tag->last));
+                            json_string(tag->name) + " names objects " +
+                            std::to_string(tag->first) + ".." + std::to_string(tag->last));
     }
     tags.push_back(*tag);
   }

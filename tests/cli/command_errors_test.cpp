@@ -249,7 +249,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const ToolDirectory& d) { d.write("n.aseprite", Bytes(300, 1)); },
                 "import n.aseprite out.Z4", "n.aseprite", "is not an Aseprite file"},
         BadCase{"TagBeyondTheObjects", nothing, "export good.Z4 out.aseprite --tag run:0-5",
-                "good.Z4", "holds objects 0..1; the tag run names objects 0..5"},
+                "good.Z4", "holds objects 0..1; the tag \"run\" names objects 0..5"},
+        // A name of two lines still makes a message of one.
+        BadCase{"TagOfTwoLinesBeyondTheObjects", nothing,
+                "export good.Z4 out.png --data out.json --tag \"$(printf 'a\\nb:1-2')\"",
+                "good.Z4",
+                "holds objects 0..1; the tag \"a\\nb\" names objects 1..2"},
         BadCase{"SheetHigherThanATexture",
                 [](const ToolDirectory& d) { d.write("many.Z4", z4_of(std::vector<int>(70, 1))); },
                 "export many.Z4 kept.png --columns 1 --scale 16", "kept.png",
