@@ -25,7 +25,8 @@ export async function launchBrowser() {
     browser,
     async close() {
       await browser.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      // chromium may still be writing its profile as it ends.
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
     },
   };
 }
