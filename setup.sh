@@ -25,13 +25,18 @@ packages=(
   clang libclang-rt-14-dev
 )
 # Only the tests need these: they read our PCX files with ImageMagick as another program,
-# and the package check validates the desktop entry and asks xdg-mime (through GIO) for
-# the type of a Z4 file in the MIME database of the unpacked package.
-test_packages=(imagemagick shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin)
-# The web build: Debian's emscripten (which brings node), and python3 to serve the page.
+# load our sprite sheets in game engines in chromium (tests/engines, with node) and run
+# the web page there (tests/browser); the package check validates the desktop entry and
+# asks xdg-mime (through GIO) for the type of a Z4 file in the MIME database of the
+# unpacked package.
+test_packages=(imagemagick chromium shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin)
+# node and npm from Debian unless they are there already (a node from elsewhere brings its
+# own npm, which Debian's npm package would clash with; Debian's emscripten brings
+# Debian's node without npm).
+if ! command -v node >/dev/null; then test_packages+=(nodejs); fi
+if ! command -v npm >/dev/null; then test_packages+=(npm); fi
+# The web build: Debian's emscripten, and python3 to serve the page.
 web_packages=(emscripten python3)
-# The page's tests run in chromium, driven from node by npm packages (tests/browser/).
-browser_test_packages=(chromium)
 web_port=8320
 
 usage() {
@@ -66,16 +71,6 @@ install_missing_packages() {
     apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
-# node and npm from Debian, unless a node is there already (emscripten brings Debian's).
-node_packages() {
-  if ! command -v node >/dev/null; then
-    echo nodejs
-  fi
-  if ! command -v npm >/dev/null; then
-    echo npm
-  fi
-}
-
 # The web build wants the exit picture of a native build: made with the build given.
 build_web() {
   local native="$1"
@@ -107,6 +102,8 @@ run_tests() {
   cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVGASPRITE_TESTS=ON -DVGASPRITE_SANITIZE=ON
   ninja -C "$root/build-test"
+  # The engines and the reader the tests load our files with, as the lock file pins them.
+  (cd "$root/tests/engines" && npm ci --no-audit --no-fund)
   # The web build and the page's npm packages come meanwhile, beside the fuzzing session.
   local web_log="$root/build-test/web-build.log"
   (build_web "$root/build-test" && (cd "$root/tests/browser" && npm ci --no-audit --no-fund)) \
@@ -135,9 +132,7 @@ case "$command" in
     ;;
   test)
     [ "$#" -eq 0 ] || usage
-    # shellcheck disable=SC2046  # one word a package
-    install_missing_packages "${packages[@]}" "${test_packages[@]}" "${web_packages[@]}" \
-      "${browser_test_packages[@]}" $(node_packages)
+    install_missing_packages "${packages[@]}" "${test_packages[@]}" "${web_packages[@]}"
     run_tests
     ;;
   web)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the seed files of the fuzz targets for PNG import, the palette text formats,
-char.chr and the command line's readers into fuzz/corpus/NAME/. Every file is made here from nothing: small pictures in
+char.chr, Aseprite files and the command line's readers into fuzz/corpus/NAME/. Every file is made here from nothing: small pictures in
 each colour type and bit depth that libpng reads, palettes in each text format, fonts of
 the right length, a short one and a long one.
 
@@ -132,8 +132,84 @@ def tool_reader_seeds():
                 write(t, name, bytes([kind]) + seed.read())
 
 
+def ase_chunk(kind, data):
+    return struct.pack("<IH", 6 + len(data), kind) + data
+
+
+def ase_string(text):
+    return struct.pack("<H", len(text)) + text
+
+
+def ase_layer(name, visible=True, kind=0, level=0):
+    flags = (1 if visible else 0) | 2
+    return ase_chunk(0x2004, struct.pack("<HHHHHHB3x", flags, kind, level, 0, 0, 0, 255) +
+                     ase_string(name))
+
+
+def ase_cel(layer, x, y, width, height, pixels, compressed):
+    head = struct.pack("<HhhBHh5x", layer, x, y, 255, 2 if compressed else 0, 0)
+    data = zlib.compress(pixels, 9) if compressed else pixels
+    return ase_chunk(0x2005, head + struct.pack("<HH", width, height) + data)
+
+
+def ase_linked_cel(layer, frame):
+    return ase_chunk(0x2005, struct.pack("<HhhBHh5xH", layer, 0, 0, 255, 1, 0, frame))
+
+
+def ase_palette(colours):
+    body = struct.pack("<III8x", len(colours), 0, len(colours) - 1)
+    for r, g, b in colours:
+        body += struct.pack("<HBBBB", 0, r, g, b, 255)
+    return ase_chunk(0x2019, body)
+
+
+def ase_old_palette(colours):
+    body = struct.pack("<HBB", 1, 0, len(colours) % 256)
+    return ase_chunk(0x0004, body + bytes(c for rgb in colours for c in rgb))
+
+
+def ase_file(width, height, depth, frames, transparent=0):
+    """frames: the chunks of each frame."""
+    body = b""
+    for chunks in frames:
+        data = b"".join(chunks)
+        body += struct.pack("<IHHHxxI", 16 + len(data), 0xF1FA, len(chunks), 100, len(chunks))
+        body += data
+    header = struct.pack("<IHHHHHIHIIB3xHBB", 128 + len(body), 0xA5E0, len(frames), width,
+                         height, depth, 1, 100, 0, 0, transparent, 256, 1, 1)
+    return header + bytes(128 - len(header)) + body
+
+
+def aseprite_seeds():
+    t = "aseprite_import_fuzz"
+    grey = [(i * 17, i * 17, i * 17) for i in range(16)]
+    pattern = bytes((x + y) % 16 for y in range(16) for x in range(16))
+    write(t, "layers_16x16.aseprite", ase_file(16, 16, 8, [
+        [ase_old_palette(grey), ase_palette(grey), ase_layer(b"bottom"),
+         ase_layer(b"hidden", visible=False), ase_layer(b"group", kind=1),
+         ase_layer(b"child", level=1),
+         ase_cel(0, 0, 0, 16, 16, pattern, False), ase_cel(1, 0, 0, 16, 16, bytes(256), True),
+         ase_cel(3, 3, 4, 4, 4, bytes([7] * 16), True)],
+        [ase_linked_cel(0, 0), ase_cel(3, -2, 10, 8, 8, bytes([9] * 64), False)],
+    ], transparent=0))
+    write(t, "wide_48x16.ase", ase_file(48, 16, 8, [
+        [ase_palette(grey), ase_layer(b"only"),
+         ase_cel(0, 0, 0, 48, 16, bytes(x % 16 for x in range(48 * 16)), True)],
+    ], transparent=3))
+    rgba = bytes(c for k in range(256) for c in (k, 255 - k, k // 2, 255 if k % 3 else 0))
+    write(t, "rgba_16x16.aseprite", ase_file(16, 16, 32, [
+        [ase_layer(b"colour"), ase_cel(0, 0, 0, 16, 16, rgba, True)],
+        [ase_cel(0, 4, 4, 8, 8, rgba[:256], False)],
+    ]))
+    grey_pixels = bytes(c for k in range(256) for c in (k, 255))
+    write(t, "grey_16x24.aseprite", ase_file(16, 24, 16, [
+        [ase_layer(b"grey"), ase_cel(0, 0, 4, 16, 16, grey_pixels, True)],
+    ]))
+
+
 if __name__ == "__main__":
     png_seeds()
     palette_seeds()
     font_seeds()
     tool_reader_seeds()
+    aseprite_seeds()

@@ -2,10 +2,11 @@
 # Builds the Debian package of a build tree, checks its fields and files (the description
 # as `apt show` prints it, the copyright file, the man page filled in for /usr and this
 # release), unpacks it into a clean directory tree and runs the program from there:
-# --help, info on its own exit picture, and a start in an empty folder. The desktop
-# entry validates, and with the tree's databases made as the package's postinst makes
-# them, xdg-mime names the type of a Z4 file and opens it, and a PCX picture, with the
-# desktop entry.
+# --help, info on its own exit picture, a start in an empty folder, and a window on SDL's
+# dummy driver through the window module, which the executable itself does not link. The
+# desktop entry validates, and with the tree's databases made as the package's postinst
+# makes them, xdg-mime names the type of a Z4 file and opens it, and a PCX picture, with
+# the desktop entry.
 #
 #   scripts/check_package.sh BUILD_DIR
 set -euo pipefail
@@ -39,7 +40,7 @@ fi
 
 root="$work/root"
 dpkg -x "$package" "$root"
-for file in usr/bin/vgasprite usr/share/vgasprite/dorn.pcp \
+for file in usr/bin/vgasprite usr/lib/vgasprite/vgasprite-window.so usr/share/vgasprite/dorn.pcp \
   usr/share/applications/vgasprite.desktop usr/share/mime/packages/vgasprite.xml \
   usr/share/man/man1/vgasprite.1.gz usr/share/doc/vgasprite/copyright \
   usr/share/icons/hicolor/scalable/apps/vgasprite.svg \
@@ -111,4 +112,21 @@ mkdir "$work/empty"
 printf 'frames 10\nshot screen.png\n' >"$work/empty/run.script"
 (cd "$work/empty" && "$root/usr/bin/vgasprite" --headless --script run.script)
 [ -f "$work/empty/screen.png" ] || { echo "the installed editor did not start" >&2; exit 1; }
+# The window's libraries come with the module alone.
+if readelf -d "$root/usr/bin/vgasprite" | grep -qE 'NEEDED.*(SDL|asound|pulse|X11)'; then
+  echo "the executable links a window or sound library itself" >&2
+  exit 1
+fi
+mkdir "$work/window"
+(
+  cd "$work/window"
+  SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1 SDL_AUDIODRIVER=dummy \
+    "$root/usr/bin/vgasprite" --scale 1 >out.txt 2>err.txt &
+  pid=$!
+  for _ in $(seq 600); do [ -e SDL_window1-00000001.bmp ] && break; sleep 0.05; done
+  kill -TERM "$pid" 2>/dev/null || true
+  wait "$pid" || true
+)
+[ -e "$work/window/SDL_window1-00000001.bmp" ] ||
+  { echo "the installed editor opened no window:" >&2; cat "$work/window/err.txt" >&2; exit 1; }
 echo "The package installs into a clean tree and runs: $(basename "$package")"

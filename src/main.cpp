@@ -15,7 +15,7 @@
 #include "platform/machine.h"
 #include "platform/video.h"
 #ifdef VGASPRITE_HAVE_SDL
-#include "host/sdl/sdl_host.h"
+#include "host/window_module.h"
 #endif
 
 namespace {
@@ -112,19 +112,25 @@ std::optional<Options> parse_options(int argc, char** argv) {
   return options;
 }
 
-// Where the program finds its own files: beside the executable, in the share folder of
-// the installation it belongs to, and in the folder it was configured to install to.
-std::vector<std::filesystem::path> program_data_directories() {
+// Where the program finds a file of its own: beside the executable, in the folder of the
+// installation it belongs to (share/vgasprite for data, lib/vgasprite for the window
+// module), and in the folder it was configured to install to.
+std::vector<std::filesystem::path> program_directories(const char* installed,
+                                                       const char* configured) {
   std::vector<std::filesystem::path> directories;
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
     const std::filesystem::path folder = executable.parent_path();
     directories.push_back(folder);
-    directories.push_back((folder / ".." / "share" / "vgasprite").lexically_normal());
+    directories.push_back((folder / ".." / installed / "vgasprite").lexically_normal());
   }
-  directories.emplace_back(VGASPRITE_DATA_DIR);
+  directories.emplace_back(configured);
   return directories;
+}
+
+std::vector<std::filesystem::path> program_data_directories() {
+  return program_directories("share", VGASPRITE_DATA_DIR);
 }
 
 int run_window(const Options& options) {
@@ -136,7 +142,7 @@ int run_window(const Options& options) {
   window.fullscreen = options.fullscreen;
   window.capture = options.capture;
   window.verbose = options.verbose;
-  return host::run_in_window(window);
+  return host::run_window_module(window, program_directories("lib", VGASPRITE_MODULE_DIR));
 #else
   (void)options;
   std::fprintf(stderr,

@@ -18,7 +18,7 @@ Arguments::Arguments(std::span<char* const> words, const OptionSpec& spec) {
       flags_.insert(word);
     } else if (spec.with_value.contains(word)) {
       if (i + 1 >= words.size()) throw UsageError(word + " needs a value");
-      values_[word] = words[++i];
+      values_[word].push_back(words[++i]);
     } else {
       throw UsageError("unknown option " + word);
     }
@@ -31,13 +31,19 @@ bool Arguments::has(const std::string& option) const {
 
 std::string Arguments::text(const std::string& option, const std::string& fallback) const {
   const auto value = values_.find(option);
-  return value == values_.end() ? fallback : value->second;
+  return value == values_.end() ? fallback : value->second.back();
+}
+
+const std::vector<std::string>& Arguments::all(const std::string& option) const {
+  static const std::vector<std::string> none;
+  const auto value = values_.find(option);
+  return value == values_.end() ? none : value->second;
 }
 
 int Arguments::number(const std::string& option, int fallback, int min, int max) const {
   const auto value = values_.find(option);
   if (value == values_.end()) return fallback;
-  const std::string& word = value->second;
+  const std::string& word = value->second.back();
   int number = 0;
   const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
   if (error != std::errc{} || end != word.data() + word.size() || number < min || number > max) {

@@ -29,14 +29,17 @@ class Arguments {
   const std::vector<std::string>& positional() const { return positional_; }
   bool has(const std::string& option) const;
   bool help() const { return help_; }
-  // The option's text; the fallback when it was not given.
+  // The option's text (its last value when given more than once); the fallback when it
+  // was not given.
   std::string text(const std::string& option, const std::string& fallback = {}) const;
+  // Every value of an option that may be given more than once, in the order given.
+  const std::vector<std::string>& all(const std::string& option) const;
   // The option as a whole number within min..max; the fallback when it was not given.
   int number(const std::string& option, int fallback, int min, int max) const;
 
  private:
   std::vector<std::string> positional_;
-  std::map<std::string, std::string> values_;
+  std::map<std::string, std::vector<std::string>> values_;
   std::set<std::string> flags_;
   bool help_ = false;
 };

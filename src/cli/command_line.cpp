@@ -13,9 +13,11 @@
 #include <string_view>
 
 #include "cli/arguments.h"
+#include "cli/aseprite_file.h"
 #include "cli/convert.h"
 #include "cli/file_info.h"
 #include "cli/palette_formats.h"
+#include "cli/sheet_data.h"
 #include "cli/sheet_export.h"
 #include "cli/sheet_import.h"
 #include "cli/tool_files.h"
@@ -24,8 +26,8 @@
 namespace cli {
 
 const char* const subcommand_summary =
-    "  vgasprite export OBJECTS.Z4 OUT.png|OUT.gif [options]\n"
-    "  vgasprite import SHEET.png OUT.Z4 --size WxH [options]\n"
+    "  vgasprite export OBJECTS.Z4 OUT.png|OUT.gif|OUT.aseprite [options]\n"
+    "  vgasprite import SHEET.png|IN.aseprite OUT.Z4 [--size WxH] [options]\n"
     "  vgasprite convert IN OUT [--jasc|--riff] [--raw6|--raw8]\n"
     "  vgasprite info FILE...\n";
 
@@ -40,26 +42,41 @@ using std::filesystem::path;
 constexpr const char* export_usage =
     "Usage: vgasprite export OBJECTS.Z4 OUT.png [--columns N] [--scale N] [--each]\n"
     "                        [--transparent INDEX] [--data OUT.json]\n"
+    "                        [--format array|hash|aseprite] [--tag NAME:A-B[:DIR]]\n"
+    "                        [--wait W]\n"
     "  vgasprite export OBJECTS.Z4 OUT.gif [--from A] [--to B] [--wait W] [--scale N]\n"
+    "  vgasprite export OBJECTS.Z4 OUT.aseprite|OUT.ase [--wait W] [--opaque]\n"
+    "                        [--tag NAME:A-B[:DIR]]\n"
     "\n"
-    "The objects of a Z4 file as an indexed PNG sprite sheet with the file's palette, or\n"
-    "as an animated GIF that loops.\n"
+    "The objects of a Z4 file as an indexed PNG sprite sheet with the file's palette, as\n"
+    "an animated GIF that loops, or as an indexed Aseprite file of one frame an object.\n"
     "\n"
     "  --columns N        objects a row of the sheet (default: a near-square grid);\n"
     "                     cells are as large as the largest object, in reading order\n"
     "  --scale N          every pixel N x N (1..16, default 1)\n"
     "  --each             one PNG an object: OUT-000.png, OUT-001.png, ...\n"
     "  --transparent I    mark palette index I transparent\n"
-    "  --data OUT.json    the frames of the sheet as JSON, as sprite tools read it\n"
+    "  --data OUT.json    the frames of the sheet as JSON, as game engines load it; a\n"
+    "                     sheet wider than 16384 pixels takes fewer columns\n"
+    "  --format F         the JSON's form: array (TexturePacker's, the default), hash\n"
+    "                     (TexturePacker's) or aseprite (as Aseprite writes it)\n"
+    "  --tag NAME:A-B[:DIR]  names the objects A..B as an animation, played forward,\n"
+    "                     reverse or pingpong (default forward); may be repeated\n"
     "  --from A, --to B   the objects A..B of the animation (default: all)\n"
-    "  --wait W           the animation player's wait 0..15 (default 5)\n";
+    "  --wait W           the animation player's wait 0..15 (default 5): the GIF's and\n"
+    "                     the Aseprite file's timing, the durations in the JSON\n"
+    "  --opaque           Aseprite: index 0 is a colour, not transparent\n";
 
 constexpr const char* import_usage =
     "Usage: vgasprite import SHEET.png OUT.Z4 --size WxH [--palette FILE] [--keep-empty]\n"
     "                        [--raw6|--raw8]\n"
+    "       vgasprite import IN.aseprite OUT.Z4 [--size WxH] [--palette FILE] [--keep-empty]\n"
+    "                        [--raw6|--raw8]\n"
     "\n"
     "Cuts a PNG sheet into objects of one size (16, 24 or 32 wide and high), in reading\n"
-    "order, and writes them as a Z4 file that LOAD reads.\n"
+    "order, and writes them as a Z4 file that LOAD reads. Of an Aseprite file, each frame\n"
+    "(its visible layers flattened) is one object when its canvas is one of the nine sizes;\n"
+    "with --size each frame is cut into objects as a sheet is.\n"
     "\n"
     "  --size WxH         the size of every object: 16x16, 24x16, ... 32x32\n"
     "  --palette FILE     map a true-colour sheet to this palette (any palette that\n"
@@ -139,12 +156,61 @@ int size_index_argument(const std::string& text) {
   throw UsageError("--size takes one of the nine sizes WxH, 16x16 to 32x32");
 }
 
+std::vector<SheetTag> tags_argument(const Arguments& arguments, const path& in,
+                                    const ObjectFile& file) {
+  std::vector<SheetTag> tags;
+  const int last_object = static_cast<int>(file.objects.size()) - 1;
+  for (const std::string& text : arguments.all("--tag")) {
+    const std::optional<SheetTag> tag = parse_tag(text);
+    if (!tag) {
+      throw UsageError(
+          "--tag takes NAME:A-B or NAME:A-B:forward|reverse|pingpong, the NAME in UTF-8");
+    }
+    if (tag->last > last_object) {
+      throw Failure(in, "holds objects 0.." + std::to_string(last_object) + "; the tag " +
+                            json_string(tag->name) + " names objects " +
+                            std::to_string(tag->first) + ".." + std::to_string(tag->last));
+    }
+    tags.push_back(*tag);
+  }
+  return tags;
+}
+
+void refuse_options(const Arguments& arguments, std::initializer_list<const char*> options,
+                    const std::string& reason) {
+  for (const char* option : options) {
+    if (arguments.has(option)) throw UsageError(std::string(option) + " " + reason);
+  }
+}
+
+SheetLayout sheet_layout_within_texture(const Arguments& arguments, const path& out,
+                                        const ObjectFile& file, int scale) {
+  SheetLayout layout = sheet_layout(file.objects, arguments.number("--columns", 0, 1, 256), scale);
+  const int objects = static_cast<int>(file.objects.size());
+  const TextureFit fit = fit_texture(layout, objects);
+  const std::string limit = std::to_string(largest_texture);
+  if (fit == TextureFit::too_large) {
+    throw Failure(out, "would be higher than " + limit + " pixels, more than engines load; give " +
+                           "more --columns or a smaller --scale");
+  }
+  if (fit == TextureFit::fewer_columns) {
+    std::fprintf(stderr, "vgasprite: %s: %d columns, so that the sheet is at most %s pixels wide\n",
+                 out.c_str(), layout.columns, limit.c_str());
+  }
+  return layout;
+}
+
 void export_png(const Arguments& arguments, const path& in, const path& out,
                 const ObjectFile& file) {
+  refuse_options(arguments, {"--from", "--to"}, "is for GIF animations");
+  refuse_options(arguments, {"--opaque"}, "is for Aseprite files");
   const int scale = arguments.number("--scale", 1, 1, 16);
   std::optional<std::uint8_t> transparent;
   if (arguments.has("--transparent")) {
     transparent = static_cast<std::uint8_t>(arguments.number("--transparent", 0, 0, 255));
+  }
+  if (!arguments.has("--data")) {
+    refuse_options(arguments, {"--format", "--tag", "--wait"}, "is for the sheet's --data");
   }
   Outputs outputs({in});
   if (arguments.has("--each")) {
@@ -156,13 +222,17 @@ void export_png(const Arguments& arguments, const path& in, const path& out,
                   encode_png(object_image(file.objects[k], file.palette, scale, transparent)));
     }
   } else {
-    const SheetLayout layout =
-        sheet_layout(file.objects, arguments.number("--columns", 0, 1, 256), scale);
+    SheetData data;
+    const std::optional<SheetForm> form = sheet_form_of(arguments.text("--format", "array"));
+    if (!form) throw UsageError("--format takes array, hash or aseprite");
+    data.form = *form;
+    data.wait = arguments.number("--wait", 5, 0, 15);
+    data.tags = tags_argument(arguments, in, file);
+    const SheetLayout layout = sheet_layout_within_texture(arguments, out, file, scale);
     outputs.add(out, encode_png(sheet_image(file, layout, transparent)));
     if (arguments.has("--data")) {
-      const path data = arguments.text("--data");
-      const std::string json = sheet_json(file, layout, out.filename().string());
-      outputs.add(data, Bytes(json.begin(), json.end()));
+      const std::string json = sheet_json(file, layout, out.filename().string(), data);
+      outputs.add(arguments.text("--data"), Bytes(json.begin(), json.end()));
     }
   }
   outputs.commit();
@@ -170,9 +240,9 @@ void export_png(const Arguments& arguments, const path& in, const path& out,
 
 void export_gif(const Arguments& arguments, const path& in, const path& out,
                 const ObjectFile& file) {
-  for (const char* option : {"--columns", "--each", "--transparent", "--data"}) {
-    if (arguments.has(option)) throw UsageError(std::string(option) + " is for PNG sheets");
-  }
+  refuse_options(arguments, {"--columns", "--each", "--transparent", "--data", "--format"},
+                 "is for PNG sheets");
+  refuse_options(arguments, {"--tag", "--opaque"}, "is for sheets and Aseprite files");
   const int last_object = static_cast<int>(file.objects.size()) - 1;
   GifFrames frames;
   frames.first = arguments.number("--from", 0, 0, 255);
@@ -190,27 +260,39 @@ void export_gif(const Arguments& arguments, const path& in, const path& out,
   write_output(out, animation_gif(file, frames), {in});
 }
 
+void export_aseprite(const Arguments& arguments, const path& in, const path& out,
+                     const ObjectFile& file) {
+  refuse_options(arguments, {"--columns", "--each", "--transparent", "--data", "--format"},
+                 "is for PNG sheets");
+  refuse_options(arguments, {"--from", "--to", "--scale"}, "is for GIF animations");
+  AsepriteExport options;
+  options.wait = arguments.number("--wait", 5, 0, 15);
+  options.opaque = arguments.has("--opaque");
+  options.tags = tags_argument(arguments, in, file);
+  write_output(out, aseprite_file(file, options), {in});
+}
+
 int run_export(std::span<char* const> words) {
   return guarded(export_usage, [&] {
-    const Arguments arguments(
-        words, {{"--columns", "--scale", "--transparent", "--data", "--from", "--to", "--wait"},
-                {"--each"}});
+    const Arguments arguments(words, {{"--columns", "--scale", "--transparent", "--data", "--from",
+                                       "--to", "--wait", "--format", "--tag"},
+                                      {"--each", "--opaque"}});
     if (show_help(arguments, export_usage)) return status_done;
     expect_positional(arguments, 2);
     const path in = arguments.positional()[0];
     const path out = arguments.positional()[1];
     const std::string kind = extension_of(out);
-    if (kind != "png" && kind != "gif") throw UsageError("the output is a .png or a .gif");
+    if (kind != "png" && kind != "gif" && kind != "aseprite" && kind != "ase") {
+      throw UsageError("the output is a .png, a .gif or an .aseprite (.ase)");
+    }
     const ObjectFile file = read_object_file(read_input(in), in);
     if (file.objects.empty()) throw Failure(in, "holds no objects");
-    if (kind == "png") {
-      for (const char* option : {"--from", "--to", "--wait"}) {
-        if (arguments.has(option)) throw UsageError(std::string(option) + " is for GIF animations");
-      }
+    if (kind == "png")
       export_png(arguments, in, out, file);
-    } else {
+    else if (kind == "gif")
       export_gif(arguments, in, out, file);
-    }
+    else
+      export_aseprite(arguments, in, out, file);
     return status_done;
   });
 }
@@ -231,20 +313,26 @@ int run_import(std::span<char* const> words) {
                               {{"--size", "--palette"}, {"--keep-empty", "--raw6", "--raw8"}});
     if (show_help(arguments, import_usage)) return status_done;
     expect_positional(arguments, 2);
-    if (!arguments.has("--size")) throw UsageError("--size WxH is needed");
     const path in = arguments.positional()[0];
     const path out = arguments.positional()[1];
     if (extension_of(out) != "z4") throw UsageError("the output is a .Z4 file");
     ImportOptions options;
-    options.size_index = size_index_argument(arguments.text("--size"));
+    if (arguments.has("--size")) options.size_index = size_index_argument(arguments.text("--size"));
+    const std::string kind = extension_of(in);
+    if (kind == "png" && options.size_index == 0) throw UsageError("--size WxH is needed");
+    const Bytes bytes = read_input(in);
+    // An Aseprite file by its name or by its content.
+    const bool aseprite = kind == "aseprite" || kind == "ase" || is_aseprite(bytes);
+    if (!aseprite && options.size_index == 0) throw UsageError("--size WxH is needed");
     options.keep_empty = arguments.has("--keep-empty");
     std::vector<path> inputs{in};
     if (arguments.has("--palette")) {
       inputs.push_back(arguments.text("--palette"));
       options.palette = read_palette_file(inputs.back(), raw_depth(arguments));
     }
-    const PngImage image = decode_png(read_input(in), in);
-    const ObjectFile file = cut_sheet(index_sheet(image, options.palette, in), options, in);
+    const ObjectFile file =
+        aseprite ? objects_of_frames(read_aseprite(bytes, in), options, in)
+                 : cut_sheet(index_sheet(decode_png(bytes, in), options.palette, in), options, in);
     if (file.objects.empty()) {
       throw Failure(in, "holds no objects: every cell is all colour 0 (--keep-empty keeps them)");
     }

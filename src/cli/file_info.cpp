@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <set>
 
+#include "cli/aseprite_file.h"
 #include "cli/font_image.h"
 #include "cli/object_sheet.h"
 #include "cli/palette_formats.h"
@@ -197,11 +198,34 @@ std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) 
 
 }  // namespace
 
+std::string describe_aseprite(const std::filesystem::path& path, const Bytes& bytes) {
+  const AsepriteSprite sprite = read_aseprite(bytes, path);
+  const std::size_t frames =
+      sprite.indexed ? sprite.indexed_frames.size() : sprite.rgba_frames.size();
+  std::string text = path.string() + ": Aseprite file, " + plural(frames, "frame") + " of " +
+                     size_text(sprite.width, sprite.height) + ", ";
+  if (sprite.indexed) {
+    text += "indexed with " + plural(sprite.palette.size(), "palette entry", "palette entries") +
+            ", transparent index " + std::to_string(sprite.transparent) + "\n";
+  } else {
+    text += "true colour\n";
+  }
+  if (size_index_of(sprite.width, sprite.height) != 0) {
+    text += "  imports as " + plural(frames, "object") + ", one a frame\n";
+  } else {
+    text += "  imports with --size, each frame cut into objects\n";
+  }
+  return text;
+}
+
 std::string describe_file(const std::filesystem::path& path, RawDepth depth) {
   const Bytes bytes = read_input(path);
   const std::string extension = extension_of(path);
   if (is_png(bytes)) return describe_png(path, bytes);
   if (extension == "z4") return describe_object_file(path, bytes);
+  if (extension == "aseprite" || extension == "ase" || is_aseprite(bytes)) {
+    return describe_aseprite(path, bytes);
+  }
   if (extension == "pcp") return describe_pcp(path, bytes);
   if (extension == "pcx") return describe_pcx(path, bytes);
   if (extension == "chr") return describe_font(path, bytes);
@@ -209,7 +233,9 @@ std::string describe_file(const std::filesystem::path& path, RawDepth depth) {
       has_palette_signature(bytes)) {
     return describe_palette(path, bytes, depth);
   }
-  throw Failure(path, "not a file of the editor (.Z4, .pcx, .pcp, .pal, .gpl, .hex, .chr, .png)");
+  throw Failure(path,
+                "not a file of the editor (.Z4, .pcx, .pcp, .pal, .gpl, .hex, .chr, .png, "
+                ".aseprite)");
 }
 
 }  // namespace cli

@@ -30,19 +30,6 @@ IndexedImage blank_image(int width, int height, const DacPalette& palette,
   return image;
 }
 
-std::string number(int value) {
-  return std::to_string(value);
-}
-
-std::string size_json(int width, int height) {
-  return "{\"w\": " + number(width) + ", \"h\": " + number(height) + "}";
-}
-
-std::string rect_json(int x, int y, int width, int height) {
-  return "{\"x\": " + number(x) + ", \"y\": " + number(y) + ", \"w\": " + number(width) +
-         ", \"h\": " + number(height) + "}";
-}
-
 // giflib hands the encoded bytes to this function a block at a time.
 int append_gif_bytes(GifFileType* gif, const GifByteType* data, int length) {
   auto* out = static_cast<Bytes*>(gif->UserData);
@@ -141,31 +128,6 @@ std::string json_string(const std::string& text) {
     }
   }
   return out + "\"";
-}
-
-std::string sheet_json(const ObjectFile& file, const SheetLayout& layout,
-                       const std::string& image_name) {
-  const int cell_width = layout.cell_width * layout.scale;
-  const int cell_height = layout.cell_height * layout.scale;
-  std::string text = "{\n  \"frames\": [";
-  for (std::size_t k = 0; k < file.objects.size(); ++k) {
-    const SpriteObject& object = file.objects[k];
-    const int n = static_cast<int>(k);
-    const int width = object.width * layout.scale;
-    const int height = object.height * layout.scale;
-    text += k == 0 ? "\n" : ",\n";
-    text += "    {\"filename\": \"" + number(n) + "\", \"object\": " + number(n) +
-            ", \"size_index\": " + number(object.size_index) + ", \"frame\": " +
-            rect_json((n % layout.columns) * cell_width, (n / layout.columns) * cell_height, width,
-                      height) +
-            ", \"rotated\": false, \"trimmed\": false, \"spriteSourceSize\": " +
-            rect_json(0, 0, width, height) + ", \"sourceSize\": " + size_json(width, height) + "}";
-  }
-  text += "\n  ],\n  \"meta\": {\"app\": \"vgasprite\", \"image\": " + json_string(image_name) +
-          ", \"format\": \"I8\", \"size\": " +
-          size_json(layout.columns * cell_width, layout.rows * cell_height) + ", \"scale\": \"" +
-          number(layout.scale) + "\"}\n}\n";
-  return text;
 }
 
 std::filesystem::path each_path(const std::filesystem::path& sheet, int number) {

@@ -30,10 +30,6 @@ IndexedImage sheet_image(const ObjectFile& file, const SheetLayout& layout,
 IndexedImage object_image(const SpriteObject& object, const DacPalette& palette, int scale,
                           std::optional<std::uint8_t> transparent);
 
-// The sheet data as game tools read it: each object's number and its frame in the sheet.
-std::string sheet_json(const ObjectFile& file, const SheetLayout& layout,
-                       const std::string& image_name);
-
 // Text as a JSON string, quotes included.
 std::string json_string(const std::string& text);
 

@@ -166,4 +166,55 @@ ObjectFile cut_sheet(const IndexedSheet& sheet, const ImportOptions& options,
   return file;
 }
 
+namespace {
+
+std::string size_text(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+}  // namespace
+
+IndexedSheet index_frames(const AsepriteSprite& sprite, const std::optional<DacPalette>& palette,
+                          const std::filesystem::path& name) {
+  PngImage image;
+  image.width = sprite.width;
+  image.indexed = sprite.indexed;
+  if (sprite.indexed) {
+    image.palette = sprite.palette;
+    for (const std::vector<std::uint8_t>& frame : sprite.indexed_frames) {
+      for (const std::uint8_t index : frame) {
+        image.indices.push_back(index == sprite.transparent ? 0 : index);
+      }
+    }
+    image.height = sprite.height * static_cast<int>(sprite.indexed_frames.size());
+  } else {
+    for (const std::vector<PngImage::Rgba>& frame : sprite.rgba_frames) {
+      image.rgba.insert(image.rgba.end(), frame.begin(), frame.end());
+    }
+    image.height = sprite.height * static_cast<int>(sprite.rgba_frames.size());
+  }
+  return index_sheet(image, palette, name);
+}
+
+ObjectFile objects_of_frames(const AsepriteSprite& sprite, const ImportOptions& options,
+                             const std::filesystem::path& name) {
+  ImportOptions cells = options;
+  if (cells.size_index == 0) {
+    cells.size_index = size_index_of(sprite.width, sprite.height);
+    if (cells.size_index == 0) {
+      throw Failure(name, "has a canvas of " + size_text(sprite.width, sprite.height) +
+                              ", none of the nine object sizes; give --size WxH to cut its "
+                              "frames into objects");
+    }
+    cells.keep_empty = true;  // a frame is an object, even an empty one
+  }
+  const core::ObjectSize size = core::object_size(cells.size_index);
+  if (sprite.width % size.width != 0 || sprite.height % size.height != 0) {
+    throw Failure(name, "has a canvas of " + size_text(sprite.width, sprite.height) +
+                            ", which does not divide into cells of " + std::to_string(size.width) +
+                            "x" + std::to_string(size.height));
+  }
+  return cut_sheet(index_frames(sprite, options.palette, name), cells, name);
+}
+
 }  // namespace cli

@@ -5,13 +5,14 @@
 #include <optional>
 #include <vector>
 
+#include "cli/aseprite_file.h"
 #include "cli/object_sheet.h"
 #include "cli/png_file.h"
 
 namespace cli {
 
 struct ImportOptions {
-  int size_index = 1;
+  int size_index = 0;                 // the cells' size; 0 when none was given
   std::optional<DacPalette> palette;  // map RGB pictures to it (and give it to the file)
   bool keep_empty = false;
 };
@@ -40,5 +41,17 @@ void fill_past_colours(DacPalette& palette, std::size_t colours);
 // when the sheet does not divide into cells of the size or holds more than fit.
 ObjectFile cut_sheet(const IndexedSheet& sheet, const ImportOptions& options,
                      const std::filesystem::path& name);
+
+// The frames of an Aseprite file, top to bottom, as a sheet is indexed: an indexed file
+// keeps its indices, its transparent index becoming colour 0; an RGBA or grayscale one is
+// mapped as an RGB sheet is.
+IndexedSheet index_frames(const AsepriteSprite& sprite, const std::optional<DacPalette>& palette,
+                          const std::filesystem::path& name);
+
+// Each frame one object when the canvas is one of the nine sizes and no size is given;
+// with a size, each frame cut into cells of it as a sheet is; a Failure naming the
+// canvas's size otherwise.
+ObjectFile objects_of_frames(const AsepriteSprite& sprite, const ImportOptions& options,
+                             const std::filesystem::path& name);
 
 }  // namespace cli

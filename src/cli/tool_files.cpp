@@ -141,8 +141,7 @@ void Outputs::add(const std::filesystem::path& path, const Bytes& bytes) {
   if (!replacement) throw Failure(path, failure_text(result));
   pending_.push_back({path, *replacement});
   remove_old_temporary_files(replacement->temporary.parent_path());
-  const bool written =
-      write_all(replacement->descriptor, bytes) && ::fsync(replacement->descriptor) == 0;
+  const bool written = write_all(replacement->descriptor, bytes);
   const int error = errno;
   if (::close(replacement->descriptor) != 0 || !written) {
     throw Failure(path, "cannot write: " + reason(written ? errno : error));

@@ -34,10 +34,12 @@ std::string extension_of(const std::filesystem::path& path);
 
 // The outputs of one command. Each is written to a temporary file beside it (beside a
 // link's final target: the link stays), made fresh and never through a link; commit()
-// renames them all into place once every one is complete on the disk, each keeping the
-// mode of the file it replaces. Until then, and when anything fails, the temporary files
-// are removed and existing files stay; a read-only file is refused. The temporary files
-// that stopped runs left more than an hour ago in a folder written to are removed.
+// renames them all into place once every one is written whole, each keeping the mode of
+// the file it replaces. Until then, and when anything fails, the temporary files are
+// removed and existing files stay; a read-only file is refused. The temporary files that
+// stopped runs left more than an hour ago in a folder written to are removed. Nothing is
+// forced to the disk, as other converters do not: a sync took most of the time of a
+// conversion, and the rename keeps a reader from ever seeing half a file.
 class Outputs {
  public:
   explicit Outputs(std::vector<std::filesystem::path> inputs) : inputs_(std::move(inputs)) {}

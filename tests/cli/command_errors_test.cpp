@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "cli/aseprite_builder.h"
 #include "cli/png_reader.h"
 #include "cli/tool_run.h"
 #include "cli/z4_objects.h"
@@ -55,6 +56,32 @@ Bytes many_colours_png() {
     samples.push_back(0);
   }
   return png_of(16, 32, PNG_FORMAT_RGB, samples.data());
+}
+
+// A 16 x 16 file of two frames, the second's cel linked to the first's.
+Bytes two_frame_aseprite() {
+  AseBuilder file(16, 16);
+  file.new_frame();
+  file.layer({"only"});
+  file.cel(0, 0, 0, 16, 16, AseBytes(256, 4), AseCel::zlib);
+  file.new_frame();
+  file.linked_cel(0, 0);
+  return file.bytes();
+}
+
+// The first frame's first chunk (the layer) begins at 144, the cel's data after it.
+Bytes aseprite_with(const std::function<void(Bytes&)>& damage) {
+  Bytes file = two_frame_aseprite();
+  damage(file);
+  return file;
+}
+
+Bytes aseprite_of_one_cel(const std::function<void(AseBuilder&)>& cels, unsigned layer_type = 0) {
+  AseBuilder file(16, 16);
+  file.new_frame();
+  file.layer({"only", true, layer_type});
+  cels(file);
+  return file.bytes();
 }
 
 struct BadCase {
@@ -152,6 +179,86 @@ INSTANTIATE_TEST_SUITE_P(
                   d.write("j.pal", std::string("JASC-PAL\r\n0100\r\n2\r\n1 2 3\r\n4 five 6\r\n"));
                 },
                 "convert j.pal out.gpl", "j.pal", "line 5: not three values 0..255"},
+        BadCase{"TruncatedAseprite",
+                [](const ToolDirectory& d) {
+                  Bytes file = two_frame_aseprite();
+                  file.resize(file.size() - 3);
+                  d.write("cut.aseprite", file);
+                },
+                "import cut.aseprite out.Z4", "cut.aseprite",
+                "is damaged: frame 1 runs past the end of the file"},
+        BadCase{"AsepriteHeaderOnly",
+                [](const ToolDirectory& d) {
+                  Bytes file = two_frame_aseprite();
+                  file.resize(130);
+                  d.write("short.ase", file);
+                },
+                "import short.ase out.Z4", "short.ase", "is damaged: frame 0 ends too soon"},
+        BadCase{"AsepriteFrameNotAFrame",
+                [](const ToolDirectory& d) {
+                  d.write("f.ase", aseprite_with([](Bytes& b) { b[132] = 0; }));
+                },
+                "import f.ase out.Z4", "f.ase", "is damaged: frame 0 does not begin as a frame"},
+        BadCase{"AsepriteChunkPastItsFrame",
+                [](const ToolDirectory& d) {
+                  d.write("c.ase", aseprite_with([](Bytes& b) { b[145] = 0x7F; }));
+                },
+                "import c.ase out.Z4", "c.ase",
+                "is damaged: a chunk of frame 0 runs past its frame"},
+        BadCase{"AsepriteDepth",
+                [](const ToolDirectory& d) {
+                  d.write("d.ase", aseprite_with([](Bytes& b) { b[12] = 24; }));
+                },
+                "import d.ase out.Z4", "d.ase", "is damaged: a colour depth of 24 bits"},
+        BadCase{"AsepriteCanvasTooLarge",
+                [](const ToolDirectory& d) {
+                  d.write("big.ase", aseprite_with([](Bytes& b) {
+                            b[9] = 0xFF;
+                            b[11] = 0xFF;
+                          }));
+                },
+                "import big.ase out.Z4", "big.ase", "more pixels than vgasprite reads"},
+        BadCase{"AsepriteDamagedZlibCel",
+                [](const ToolDirectory& d) {
+                  d.write("z.ase", aseprite_of_one_cel([](AseBuilder& f) {
+                            f.cel(0, 0, 0, 16, 16, AseBytes(255, 4), AseCel::zlib);
+                          }));
+                },
+                "import z.ase out.Z4", "z.ase",
+                "is damaged: the compressed cel of frame 0 does not unpack to its 16 x 16 pixels"},
+        BadCase{"AsepriteShortRawCel",
+                [](const ToolDirectory& d) {
+                  d.write("r.ase", aseprite_of_one_cel([](AseBuilder& f) {
+                            f.cel(0, 0, 0, 16, 16, AseBytes(200, 4), AseCel::raw);
+                          }));
+                },
+                "import r.ase out.Z4", "r.ase", "is damaged: a chunk of frame 0 ends too soon"},
+        BadCase{"AsepriteLinkToNothing",
+                [](const ToolDirectory& d) {
+                  d.write("l.ase", aseprite_of_one_cel([](AseBuilder& f) { f.linked_cel(0, 3); }));
+                },
+                "import l.ase out.Z4", "l.ase",
+                "is damaged: the linked cel of frame 0 links to frame 3, which has no cel of its "
+                "own"},
+        BadCase{"AsepriteTilemap",
+                [](const ToolDirectory& d) {
+                  d.write("t.ase", aseprite_of_one_cel([](AseBuilder&) {}, 2));
+                },
+                "import t.ase out.Z4", "t.ase", "has a tilemap layer"},
+        BadCase{"NotAnAseprite",
+                [](const ToolDirectory& d) { d.write("n.aseprite", Bytes(300, 1)); },
+                "import n.aseprite out.Z4", "n.aseprite", "is not an Aseprite file"},
+        BadCase{"TagBeyondTheObjects", nothing, "export good.Z4 out.aseprite --tag run:0-5",
+                "good.Z4", "holds objects 0..1; the tag \"run\" names objects 0..5"},
+        // A name of two lines still makes a message of one.
+        BadCase{"TagOfTwoLinesBeyondTheObjects", nothing,
+                "export good.Z4 out.png --data out.json --tag \"$(printf 'a\\nb:1-2')\"",
+                "good.Z4",
+                "holds objects 0..1; the tag \"a\\nb\" names objects 1..2"},
+        BadCase{"SheetHigherThanATexture",
+                [](const ToolDirectory& d) { d.write("many.Z4", z4_of(std::vector<int>(70, 1))); },
+                "export many.Z4 kept.png --columns 1 --scale 16", "kept.png",
+                "would be higher than 16384 pixels"},
         BadCase{"SheetWithoutObjects",
                 [](const ToolDirectory& d) {
                   d.write("blank.png", indexed_png_of(32, 16, {{0, 0, 0}, {9, 9, 9}},
@@ -304,9 +411,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "--columns takes a whole number from 1 to 256"},
         UsageCase{"TransparentAboveRange", "export t.Z4 o.png --transparent 256",
                   "--transparent takes a whole number from 0 to 255"},
-        UsageCase{"OutputKind", "export t.Z4 o.bmp", "the output is a .png or a .gif"},
-        UsageCase{"GifOptionsOnASheet", "export t.Z4 o.png --wait 3",
-                  "--wait is for GIF animations"},
+        UsageCase{"OutputKind", "export t.Z4 o.bmp",
+                  "the output is a .png, a .gif or an .aseprite (.ase)"},
+        UsageCase{"GifOptionsOnASheet", "export t.Z4 o.png --from 3",
+                  "--from is for GIF animations"},
+        UsageCase{"WaitWithoutData", "export t.Z4 o.png --wait 3",
+                  "--wait is for the sheet's --data"},
+        UsageCase{"UnknownForm", "export t.Z4 o.png --data o.json --format xml",
+                  "--format takes array, hash or aseprite"},
+        UsageCase{"TagWithoutRange", "export t.Z4 o.png --data o.json --tag walk",
+                  "--tag takes NAME:A-B or NAME:A-B:forward|reverse|pingpong, the NAME in UTF-8"},
+        UsageCase{"TagBackwards", "export t.Z4 o.aseprite --tag walk:3-1",
+                  "--tag takes NAME:A-B or NAME:A-B:forward|reverse|pingpong, the NAME in UTF-8"},
+        UsageCase{"TagOfNoDirection", "export t.Z4 o.aseprite --tag walk:0-1:sideways",
+                  "--tag takes NAME:A-B or NAME:A-B:forward|reverse|pingpong, the NAME in UTF-8"},
+        UsageCase{"TagsOnAGif", "export t.Z4 o.gif --tag walk:0-1",
+                  "--tag is for sheets and Aseprite files"},
+        UsageCase{"OpaqueSheet", "export t.Z4 o.png --opaque", "--opaque is for Aseprite files"},
+        UsageCase{"ScaledAseprite", "export t.Z4 o.ase --scale 2", "--scale is for GIF animations"},
         UsageCase{"NoSize", "import s.png o.Z4", "--size WxH is needed"},
         UsageCase{"NotOneOfTheSizes", "import s.png o.Z4 --size 20x20",
                   "--size takes one of the nine sizes WxH, 16x16 to 32x32"},

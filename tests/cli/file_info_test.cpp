@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "cli/aseprite_builder.h"
 #include "cli/png_reader.h"
 #include "cli/tool_run.h"
 #include "cli/z4_objects.h"
@@ -123,8 +124,44 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"RawPaletteOf8Bits", "vga8.pal", [] { return Bytes(768, 200); }, 0,
                  "raw palette of 8-bit R, G, B, read as 8-bit: a byte is above 63\n"
                  "  palette: 256 entries of 8 bits, 1 distinct colour\n"},
+        InfoCase{"IndexedAseprite", "a.aseprite",
+                 [] {
+                   AseBuilder file(16, 24, 8, 3);
+                   file.new_frame();
+                   file.palette(5, 0, std::vector<std::uint8_t>(15, 90));
+                   file.layer({"only"});
+                   file.cel(0, 0, 0, 16, 24, AseBytes(384, 1), AseCel::zlib);
+                   file.new_frame();
+                   file.linked_cel(0, 0);
+                   return file.bytes();
+                 },
+                 0,
+                 "Aseprite file, 2 frames of 16x24, indexed with 5 palette entries, transparent "
+                 "index 3\n  imports as 2 objects, one a frame\n"},
+        InfoCase{"WideRgbaAseprite", "w.ase",
+                 [] {
+                   AseBuilder file(48, 16, 32);
+                   file.new_frame();
+                   file.layer({"only"});
+                   return file.bytes();
+                 },
+                 0,
+                 "Aseprite file, 1 frame of 48x16, true colour\n"
+                 "  imports with --size, each frame cut into objects\n"},
+        InfoCase{"DamagedAseprite", "d.aseprite",
+                 [] {
+                   AseBuilder file(16, 16);
+                   file.new_frame();
+                   file.layer({"only"});
+                   file.linked_cel(0, 1);
+                   return file.bytes();
+                 },
+                 1,
+                 "is damaged: the linked cel of frame 0 links to frame 1, which has no cel of its "
+                 "own\n"},
         InfoCase{"Unknown", "notes.txt", [] { return Bytes(10, 'x'); }, 1,
-                 "not a file of the editor (.Z4, .pcx, .pcp, .pal, .gpl, .hex, .chr, .png)\n"}),
+                 "not a file of the editor (.Z4, .pcx, .pcp, .pal, .gpl, .hex, .chr, .png, "
+                 ".aseprite)\n"}),
     testing_support::case_name<InfoCase>);
 
 TEST(Info, GoesOnAfterARefusedFileAndEndsWithStatusOne) {
