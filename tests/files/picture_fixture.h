@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -62,5 +64,19 @@ class PictureScript : public ::testing::Test {
   ScriptChecks checks;
   testing_support::Harness harness;
 };
+
+// The display's registers hold the palette; entry 170 steps on every pass of the main
+// loop and is left out.
+inline ::testing::AssertionResult display_shows(const std::array<std::uint8_t, 768>& palette) {
+  for (std::size_t k = 0; k < palette.size(); ++k) {
+    if (k / 3 == 170) continue;
+    if (platform::machine().vga.dac[k] != palette[k]) {
+      return ::testing::AssertionFailure()
+             << "palette byte " << k << " is " << int(platform::machine().vga.dac[k])
+             << ", expected " << int(palette[k]);
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace files_testing

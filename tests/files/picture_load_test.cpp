@@ -25,6 +25,7 @@
 namespace {
 
 using files_testing::Bytes;
+using files_testing::display_shows;
 using files_testing::divided_by_4;
 using files_testing::ForeignPcx;
 using files_testing::Palette8;
@@ -49,20 +50,6 @@ Palette8 picture_palette() {
     palette[k * 3 + 2] = static_cast<std::uint8_t>(255 - k);
   }
   return palette;
-}
-
-// The display's registers hold the palette; entry 170 steps on every pass of the main
-// loop and is left out.
-::testing::AssertionResult display_shows(const std::array<std::uint8_t, 768>& palette) {
-  for (std::size_t k = 0; k < palette.size(); ++k) {
-    if (k / 3 == 170) continue;
-    if (platform::machine().vga.dac[k] != palette[k]) {
-      return ::testing::AssertionFailure()
-             << "palette byte " << k << " is " << int(platform::machine().vga.dac[k])
-             << ", expected " << int(palette[k]);
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 Bytes loaded_picture() {

@@ -32,6 +32,7 @@
 
 namespace {
 
+using files_testing::display_shows;
 namespace fs = std::filesystem;
 
 using files_testing::Bytes;
@@ -66,19 +67,6 @@ files_testing::Palette8 ramp_palette() {
 
 Bytes picture_file() {
   return files_testing::write_foreign_pcx(flat_picture(), ramp_palette(), {});
-}
-
-// The display's registers hold the palette, but for the highlight colour, which steps.
-::testing::AssertionResult display_shows(const std::array<std::uint8_t, 768>& palette) {
-  for (std::size_t k = 0; k < palette.size(); ++k) {
-    if (k / 3 == 170) continue;
-    if (platform::machine().vga.dac[k] != palette[k]) {
-      return ::testing::AssertionFailure()
-             << "palette byte " << k << " is " << int(platform::machine().vga.dac[k])
-             << ", expected " << int(palette[k]);
-    }
-  }
-  return ::testing::AssertionSuccess();
 }
 
 // The palette of pal.pal, the editor palette of the tests.
