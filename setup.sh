@@ -102,12 +102,13 @@ run_tests() {
   cmake -S "$root" -B "$root/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DVGASPRITE_TESTS=ON -DVGASPRITE_SANITIZE=ON
   ninja -C "$root/build-test"
-  # The engines and the reader the tests load our files with, as the lock file pins them.
+  # The browser driver, and the engines and the reader the tests load our files with, as
+  # their lock files pin them.
+  (cd "$root/tests/browser" && npm ci --no-audit --no-fund)
   (cd "$root/tests/engines" && npm ci --no-audit --no-fund)
-  # The web build and the page's npm packages come meanwhile, beside the fuzzing session.
+  # The web build comes meanwhile, beside the fuzzing session.
   local web_log="$root/build-test/web-build.log"
-  (build_web "$root/build-test" && (cd "$root/tests/browser" && npm ci --no-audit --no-fund)) \
-    >"$web_log" 2>&1 &
+  build_web "$root/build-test" >"$web_log" 2>&1 &
   local web_build=$!
   # The short fuzzing session first, so that the test summary is the last thing printed.
   if [ -x "$root/fuzz/run.sh" ]; then

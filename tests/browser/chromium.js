@@ -33,7 +33,8 @@ async function launchChromium() {
   });
   const close = async () => {
     await browser.close().catch(() => {});
-    fs.rmSync(profile, { recursive: true, force: true });
+    // chromium may still be writing its profile as it ends.
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
   };
   return { browser, close };
 }

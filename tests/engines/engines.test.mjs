@@ -9,6 +9,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
+import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
 
 import { serve } from "./server.mjs";
@@ -22,7 +23,7 @@ if (!fs.existsSync(path.join(modules, ".package-lock.json"))) {
   process.exit(1);
 }
 const { default: Aseprite } = await import("ase-parser");
-const { launchBrowser } = await import("./browser.mjs");
+const { launchChromium } = createRequire(import.meta.url)("../browser/chromium.js");
 
 // 16x16, 32x32, 16x24, 16x16, 16x32 in cells of 32 x 32, three a row, at scale 2.
 const sizeIndices = [1, 9, 4, 1, 7];
@@ -84,7 +85,7 @@ before(async () => {
     },
     { "/files/": work },
   );
-  browser = await launchBrowser();
+  browser = await launchChromium();
   page = await browser.browser.newPage();
   page.on("pageerror", (error) => console.error("page error:", error.message));
   await page.goto(`${server.origin}/blank.html`);
