@@ -250,6 +250,16 @@ pageTest('a page left with changes says at its next load that a recovery copy is
   await context.close();
 });
 
+pageTest('the recovery copy is kept while a question waits for a key', async () => {
+  const { page, context } = await openPage();
+  // The name entry of SAVE waits for a key; the copy is due 30 s after the PUT.
+  await playOnPage(page, [...closeTitle, ...paintAndPut, { click: save }]);
+  await page.waitForFunction(() => /RECOVER\.Z4/.test(document.getElementById('files').textContent),
+                             { polling: 250, timeout: 40000 });
+  assert.deepEqual(await listedFiles(page), ['RECOVER.Z4']);
+  await context.close();
+});
+
 pageTest('EXIT shows the exit picture and the page offers a new start', async () => {
   const { page, context, problems } = await openPage();
   const steps = [...closeTitle, { click: exit }, { wait: 300 }, { key: 'KeyY' }, { wait: 800 }];

@@ -61,7 +61,6 @@ constexpr double busy_poll_milliseconds = 2;
 constexpr double idle_poll_milliseconds = 1;
 // Every press and release the program sees lasts at least this long (see ButtonTiming).
 constexpr double shortest_button_state_milliseconds = 35;
-constexpr double wait_for_input_only = -1;
 
 struct Offset {
   int x = 0;
@@ -214,11 +213,15 @@ double PageHost::idle_wait() const {
 }
 
 // Nothing changes on the screen without input while the program waits for a key, so
-// the page sleeps until the user does something.
+// the page sleeps until the user does something, but for no longer than a frame: the
+// program asks again while the queue stays empty, and its timer tick (which keeps the
+// recovery copy) runs between the waits.
 void PageHost::wait_for_key() {
-  while (platform::machine().keyboard.count == 0) {
+  if (platform::machine().keyboard.count == 0) {
     const bool buttons_waiting = buttons_.held() != shown_buttons_;
-    page_wait(buttons_waiting ? idle_poll_milliseconds : wait_for_input_only);
+    const double time = now();
+    page_wait(buttons_waiting ? idle_poll_milliseconds
+                              : std::max(1.0, std::ceil(next_grid_point(time, 0) - time)));
     take_input();
     present();
   }
