@@ -10,12 +10,7 @@
 
 namespace cli {
 
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
+using Rgb = palette::Rgb8;
 
 // 256 colours of 8 bits a component.
 using Palette = std::array<Rgb, 256>;

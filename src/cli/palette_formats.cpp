@@ -1,7 +1,6 @@
 #include "cli/palette_formats.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -41,33 +40,8 @@ std::vector<std::string> lines_of(const Bytes& bytes) {
   return lines;
 }
 
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
-}
-
 Failure line_failure(const std::filesystem::path& name, std::size_t line, const std::string& what) {
   return Failure(name, "line " + std::to_string(line) + ": " + what);
-}
-
-// Three whole numbers 0..255 at the start of the text, separated by blanks; a name may
-// follow after a blank.
-bool three_components(std::string_view text, Rgb& colour) {
-  int values[3] = {0, 0, 0};
-  const char* p = text.data();
-  const char* end = text.data() + text.size();
-  for (int& value : values) {
-    while (p < end && (*p == ' ' || *p == '\t')) ++p;
-    const auto [next, error] = std::from_chars(p, end, value);
-    if (error != std::errc{} || value < 0 || value > 255) return false;
-    p = next;
-  }
-  if (p < end && *p != ' ' && *p != '\t') return false;
-  colour = {static_cast<std::uint8_t>(values[0]), static_cast<std::uint8_t>(values[1]),
-            static_cast<std::uint8_t>(values[2])};
-  return true;
 }
 
 // Raw bytes: the program reads pal.pal as far as it reaches and keeps the low six bits
@@ -119,26 +93,26 @@ PaletteReading read_jasc(const Bytes& bytes, const std::filesystem::path& name) 
   PaletteReading reading;
   reading.format = PaletteFormat::jasc;
   reading.palette.count = jasc.count;
-  for (std::size_t k = 0; k < jasc.count; ++k) {
-    reading.palette.colours[k] = {jasc.colours[k].red, jasc.colours[k].green, jasc.colours[k].blue};
-  }
+  reading.palette.colours = jasc.colours;
   return reading;
 }
 
 PaletteReading read_gimp(const Bytes& bytes, const std::filesystem::path& name) {
   const std::vector<std::string> lines = lines_of(bytes);
-  if (lines.empty() || trimmed(lines[0]) != gimp_header) throw Failure(name, "not a GIMP palette");
+  if (lines.empty() || palette::trimmed_line(lines[0]) != gimp_header) {
+    throw Failure(name, "not a GIMP palette");
+  }
   PaletteReading reading;
   reading.format = PaletteFormat::gimp;
   std::size_t entries = 0;
   for (std::size_t line = 1; line < lines.size(); ++line) {
-    const std::string_view text = trimmed(lines[line]);
+    const std::string_view text = palette::trimmed_line(lines[line]);
     if (text.empty() || text[0] == '#' || text.starts_with("Name:") ||
         text.starts_with("Columns:")) {
       continue;
     }
     Rgb colour;
-    if (!three_components(text, colour)) {
+    if (!palette::read_colour_line(text, colour)) {
       throw line_failure(name, line + 1, "not three values 0..255");
     }
     if (entries == most_colours) throw line_failure(name, line + 1, "more than 256 colours");
@@ -166,7 +140,7 @@ bool hex_colour_digits(std::string_view& text) {
 bool looks_like_hex(const Bytes& bytes) {
   bool any = false;
   for (const std::string& line : lines_of(bytes)) {
-    std::string_view text = trimmed(line);
+    std::string_view text = palette::trimmed_line(line);
     if (text.empty()) continue;
     if (!hex_colour_digits(text)) return false;
     any = true;
@@ -181,7 +155,7 @@ PaletteReading read_hex(const Bytes& bytes, const std::filesystem::path& name) {
   reading.format = PaletteFormat::hex;
   std::size_t entries = 0;
   for (std::size_t line = 0; line < lines.size(); ++line) {
-    std::string_view text = trimmed(lines[line]);
+    std::string_view text = palette::trimmed_line(lines[line]);
     if (text.empty()) continue;
     if (!hex_colour_digits(text)) {
       throw line_failure(name, line + 1, "not a colour RRGGBB or RRGGBBAA");

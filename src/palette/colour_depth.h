@@ -6,6 +6,14 @@
 
 namespace palette {
 
+// A colour of 8 bits a component, as a file of another program holds it.
+struct Rgb8 {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
+
 // 0 stays 0 and 63 becomes 255, to the nearest; the way back rounds to the nearest too,
 // so a 6-bit value goes there and back unchanged.
 constexpr std::uint8_t to_8_bits(std::uint8_t six) {

@@ -13,14 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
+
+#include "palette/colour_depth.h"
 
 namespace palette {
-
-struct JascColour {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-};
 
 enum class JascFault {
   none,
@@ -35,10 +32,17 @@ struct JascReading {
   JascFault fault = JascFault::none;
   std::size_t line = 0;  // the line of the fault, counted from 1 (0 when none)
   std::size_t count = 0;
-  std::array<JascColour, 256> colours{};  // 8 bits a value; those past the count black
+  std::array<Rgb8, 256> colours{};  // 8 bits a value; those past the count black
 };
 
 bool begins_with_jasc_header(std::span<const std::uint8_t> bytes);
 JascReading read_jasc_palette(std::span<const std::uint8_t> bytes);
+
+// A line of a palette text without the blanks, tabs and CRs around it.
+std::string_view trimmed_line(std::string_view text);
+// A colour line of a palette text, as JASC-PAL and GIMP write it: three whole numbers
+// 0..255 separated by blanks; whatever follows a blank after them is left alone, as some
+// writers put a comment or a name there.
+bool read_colour_line(std::string_view text, Rgb8& colour);
 
 }  // namespace palette
