@@ -195,16 +195,7 @@ std::vector<int> tag_frames(const SheetTag& tag) {
 }
 
 std::vector<int> player_milliseconds(int frames, int wait) {
-  std::vector<int> durations;
-  const long per_object = player_frames_per_object(wait);
-  // Each frame ends at the millisecond nearest to its exact end, 1/70 s a display frame.
-  long previous = 0;
-  for (int k = 1; k <= frames; ++k) {
-    const long end = (k * per_object * 1000 + 35) / 70;
-    durations.push_back(static_cast<int>(end - previous));
-    previous = end;
-  }
-  return durations;
+  return player_times(frames, wait, 1000);
 }
 
 TextureFit fit_texture(SheetLayout& layout, int objects) {

@@ -37,8 +37,8 @@ std::optional<SheetTag> parse_tag(const std::string& text);
 // either end twice.
 std::vector<int> tag_frames(const SheetTag& tag);
 
-// How long the player shows each of n objects at a wait, in milliseconds, rounded so
-// that the whole animation keeps the player's time.
+// The player's times of n objects at a wait in milliseconds, as the engines and Aseprite
+// take them.
 std::vector<int> player_milliseconds(int frames, int wait);
 
 // The widest and highest sheet that engines take as one texture.

@@ -142,17 +142,21 @@ int player_frames_per_object(int wait) {
   return 2 * (wait + 1) + 1;
 }
 
-std::vector<int> gif_delays(int frames, int wait) {
-  std::vector<int> delays;
-  const int per_object = player_frames_per_object(wait);
-  // Each frame ends at the hundredth nearest to its exact end.
+std::vector<int> player_times(int frames, int wait, int units_a_second) {
+  std::vector<int> times;
+  const long per_object = player_frames_per_object(wait);
+  // A display frame is 1/70 s.
   long previous = 0;
   for (int k = 1; k <= frames; ++k) {
-    const long end = (static_cast<long>(k) * per_object * 100 + 35) / 70;
-    delays.push_back(static_cast<int>(end - previous));
+    const long end = (k * per_object * units_a_second + 35) / 70;
+    times.push_back(static_cast<int>(end - previous));
     previous = end;
   }
-  return delays;
+  return times;
+}
+
+std::vector<int> gif_delays(int frames, int wait) {
+  return player_times(frames, wait, 100);
 }
 
 Bytes animation_gif(const ObjectFile& file, const GifFrames& frames) {

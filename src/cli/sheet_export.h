@@ -48,8 +48,12 @@ struct GifFrames {
 // and so waits for one retrace more. So a step comes every 2 (wait + 1) + 1 frames.
 int player_frames_per_object(int wait);
 
-// The delays of n frames in hundredths of a second, rounded so that the whole
-// animation keeps the player's time.
+// How long the player shows each of n objects at a wait, in units of 1/units_a_second s:
+// each ends at the unit nearest to its exact end, so that the whole animation keeps the
+// player's time.
+std::vector<int> player_times(int frames, int wait, int units_a_second);
+
+// The delays of n frames in hundredths of a second, as a GIF holds them.
 std::vector<int> gif_delays(int frames, int wait);
 
 // An animated GIF that loops: the objects first..last on a canvas of the largest, each
