@@ -1,6 +1,7 @@
 #include "cli/sheet_data.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace cli {
 
@@ -136,6 +137,30 @@ std::string frame_tags_json(const std::vector<SheetTag>& tags) {
 }
 
 }  // namespace
+
+std::string json_string(const std::string& text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;  // UTF-8 passes through as it is
+    }
+  }
+  return out + "\"";
+}
 
 std::optional<SheetForm> sheet_form_of(std::string_view word) {
   if (word == "array") return SheetForm::array;

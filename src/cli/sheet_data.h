@@ -13,6 +13,9 @@
 
 namespace cli {
 
+// Text as a JSON string, quotes included.
+std::string json_string(const std::string& text);
+
 enum class SheetForm { array, hash, aseprite };
 // "array", "hash" or "aseprite"; nothing for any other word.
 std::optional<SheetForm> sheet_form_of(std::string_view word);

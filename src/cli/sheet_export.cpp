@@ -106,30 +106,6 @@ IndexedImage object_image(const SpriteObject& object, const DacPalette& palette,
   return image;
 }
 
-std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += c;  // UTF-8 passes through as it is
-    }
-  }
-  return out + "\"";
-}
-
 std::filesystem::path each_path(const std::filesystem::path& sheet, int number) {
   char suffix[16];
   std::snprintf(suffix, sizeof suffix, "-%03d", number);

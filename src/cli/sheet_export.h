@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "cli/object_sheet.h"
@@ -29,9 +28,6 @@ IndexedImage sheet_image(const ObjectFile& file, const SheetLayout& layout,
                          std::optional<std::uint8_t> transparent);
 IndexedImage object_image(const SpriteObject& object, const DacPalette& palette, int scale,
                           std::optional<std::uint8_t> transparent);
-
-// Text as a JSON string, quotes included.
-std::string json_string(const std::string& text);
 
 // OUT.png -> OUT-000.png, OUT-001.png, ...
 std::filesystem::path each_path(const std::filesystem::path& sheet, int number);
