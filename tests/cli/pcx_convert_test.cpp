@@ -130,40 +130,16 @@ INSTANTIATE_TEST_SUITE_P(
                "no 256-colour palette at the end of the PCX file"},
         BadPcx{"WrongSize",
                [] {
-                 files_testing::ForeignPcx style;
-                 style.width = 640;
-                 style.bytes_per_line = 640;
                  return files_testing::write_foreign_pcx(Bytes(640 * 200, 3), varied_palette(),
-                                                         style);
+                                                         {.width = 640, .bytes_per_line = 640});
                },
                "not a PCX picture of 320 x 200 in one plane of 8 bits"},
-        BadPcx{"FourBits",
-               [] {
-                 files_testing::ForeignPcx style;
-                 style.bits_per_pixel = 4;
-                 return foreign(style);
-               },
+        BadPcx{"FourBits", [] { return foreign({.bits_per_pixel = 4}); },
                "not a PCX picture of 320 x 200 in one plane of 8 bits"},
-        BadPcx{"NoPalette",
-               [] {
-                 files_testing::ForeignPcx style;
-                 style.palette_at_end = false;
-                 return foreign(style);
-               },
+        BadPcx{"NoPalette", [] { return foreign({.palette_at_end = false}); },
                "no 256-colour palette at the end of the PCX file"},
-        BadPcx{"UnknownEncoding",
-               [] {
-                 files_testing::ForeignPcx style;
-                 style.encoding = 2;
-                 return foreign(style);
-               },
-               "not a PCX file"},
-        BadPcx{"UncompressedButRunLengthCoded",
-               [] {
-                 files_testing::ForeignPcx style;
-                 style.encoding = 0;
-                 return foreign(style);
-               },
+        BadPcx{"UnknownEncoding", [] { return foreign({.encoding = 2}); }, "not a PCX file"},
+        BadPcx{"UncompressedButRunLengthCoded", [] { return foreign({.encoding = 0}); },
                "damaged PCX picture: its image data does not give exactly 64000 pixels"},
         BadPcx{"RunPastTheEnd",
                [] {
