@@ -7,10 +7,8 @@
 #include <optional>
 
 #include "cli/aseprite_file.h"
-#include "cli/object_sheet.h"
-#include "cli/sheet_import.h"
-#include "files/object_file.h"
 #include "fuzz_support.h"
+#include "import_support.h"
 
 namespace {
 
@@ -33,15 +31,9 @@ void check_sprite(const cli::AsepriteSprite& sprite) {
 }
 
 void check_import(const cli::AsepriteSprite& sprite, int size_index) {
-  cli::ImportOptions options;
-  options.size_index = size_index;
-  options.keep_empty = size_index % 2 == 0;
-  try {
-    const cli::ObjectFile file = cli::objects_of_frames(sprite, options, name);
-    const cli::Bytes z4 = cli::object_file_bytes(file.objects, file.palette);
-    check(files::object_file_valid(z4), "LOAD takes what the import writes");
-  } catch (const cli::Failure&) {
-  }
+  fuzz_support::check_import_loads([&] {
+    return cli::objects_of_frames(sprite, fuzz_support::import_options(size_index), name);
+  });
 }
 
 }  // namespace

@@ -18,14 +18,13 @@
 #include <optional>
 
 #include "cli/font_image.h"
-#include "cli/object_sheet.h"
 #include "cli/palette_formats.h"
 #include "cli/picture_files.h"
 #include "cli/png_file.h"
 #include "cli/sheet_import.h"
-#include "files/object_file.h"
 #include "files/pcx_reader.h"
 #include "fuzz_support.h"
+#include "import_support.h"
 
 namespace {
 
@@ -91,15 +90,8 @@ void check_sheet(const cli::PngImage& image, const std::optional<cli::DacPalette
   check(std::all_of(sheet.palette.begin(), sheet.palette.end(),
                     [](std::uint8_t v) { return v < 64; }),
         "6-bit palette");
-  cli::ImportOptions options;
-  options.size_index = size_index;
-  options.keep_empty = size_index % 2 == 0;
-  try {
-    const cli::ObjectFile file = cli::cut_sheet(sheet, options, name);
-    const cli::Bytes z4 = cli::object_file_bytes(file.objects, file.palette);
-    check(files::object_file_valid(z4), "LOAD takes what the import writes");
-  } catch (const cli::Failure&) {
-  }
+  fuzz_support::check_import_loads(
+      [&] { return cli::cut_sheet(sheet, fuzz_support::import_options(size_index), name); });
 }
 
 void check_pictures(const cli::Bytes& bytes) {
