@@ -10,10 +10,6 @@ namespace cli {
 
 namespace {
 
-bool is_palette_extension(const std::string& extension) {
-  return extension == "pal" || extension == "gpl" || extension == "hex";
-}
-
 // The palette formats of a .pal output; with either, the output must be a .pal.
 void check_palette_options(const std::string& to, const ConvertOptions& options) {
   if (options.jasc && options.riff) throw UsageError("--jasc and --riff: one format or the other");

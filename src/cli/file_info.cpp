@@ -196,8 +196,6 @@ std::string describe_png(const std::filesystem::path& path, const Bytes& bytes) 
   return text;
 }
 
-}  // namespace
-
 std::string describe_aseprite(const std::filesystem::path& path, const Bytes& bytes) {
   const AsepriteSprite sprite = read_aseprite(bytes, path);
   const std::size_t frames =
@@ -218,6 +216,8 @@ std::string describe_aseprite(const std::filesystem::path& path, const Bytes& by
   return text;
 }
 
+}  // namespace
+
 std::string describe_file(const std::filesystem::path& path, RawDepth depth) {
   const Bytes bytes = read_input(path);
   const std::string extension = extension_of(path);
@@ -229,8 +229,7 @@ std::string describe_file(const std::filesystem::path& path, RawDepth depth) {
   if (extension == "pcp") return describe_pcp(path, bytes);
   if (extension == "pcx") return describe_pcx(path, bytes);
   if (extension == "chr") return describe_font(path, bytes);
-  if (extension == "pal" || extension == "gpl" || extension == "hex" ||
-      has_palette_signature(bytes)) {
+  if (is_palette_extension(extension) || has_palette_signature(bytes)) {
     return describe_palette(path, bytes, depth);
   }
   throw Failure(path,

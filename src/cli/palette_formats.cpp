@@ -345,6 +345,10 @@ bool has_palette_signature(const Bytes& bytes) {
          looks_like_hex(bytes);
 }
 
+bool is_palette_extension(const std::string& extension) {
+  return extension == "pal" || extension == "gpl" || extension == "hex";
+}
+
 PaletteReading read_palette(const Bytes& bytes, const std::filesystem::path& name, RawDepth depth) {
   if (is_png(bytes)) return read_swatch(bytes, name);
   if (begins_with(bytes, riff_mark)) return read_riff(bytes, name);

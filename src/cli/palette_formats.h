@@ -48,6 +48,10 @@ DacPalette read_palette_file(const std::filesystem::path& path,
 // True when the bytes begin as one of the formats that say what they are.
 bool has_palette_signature(const Bytes& bytes);
 
+// The extensions that name a palette file alone (a .png may be a swatch or a picture):
+// "pal", "gpl" and "hex", as extension_of gives them.
+bool is_palette_extension(const std::string& extension);
+
 // The output format by the extension (.pal raw 6-bit, .gpl, .hex, .png); false for
 // another extension.
 bool palette_output_format(const std::filesystem::path& path, PaletteFormat& format);
