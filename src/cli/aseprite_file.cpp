@@ -56,6 +56,11 @@ class Writer {
     out_.insert(out_.end(), text.begin(), text.end());
   }
   void bytes(const Bytes& data) { out_.insert(out_.end(), data.begin(), data.end()); }
+  void rgb(const Rgb& colour) {
+    byte(colour.red);
+    byte(colour.green);
+    byte(colour.blue);
+  }
   void dword_at(std::size_t at, std::uint32_t value) {
     for (int k = 0; k < 4; ++k) out_[at + k] = static_cast<std::uint8_t>(value >> (8 * k));
   }
@@ -99,11 +104,7 @@ void put_palettes(Writer& frame, const DacPalette& palette) {
   old.word(1);  // one packet
   old.byte(0);  // nothing skipped
   old.byte(0);  // 256 colours
-  for (const Rgb& colour : colours) {
-    old.byte(colour.red);
-    old.byte(colour.green);
-    old.byte(colour.blue);
-  }
+  for (const Rgb& colour : colours) old.rgb(colour);
   put_chunk(frame, old_palette_chunk, old);
   Writer data;
   data.dword(256);
@@ -112,9 +113,7 @@ void put_palettes(Writer& frame, const DacPalette& palette) {
   data.zeros(8);
   for (const Rgb& colour : colours) {
     data.word(0);  // no name
-    data.byte(colour.red);
-    data.byte(colour.green);
-    data.byte(colour.blue);
+    data.rgb(colour);
     data.byte(255);
   }
   put_chunk(frame, palette_chunk, data);
@@ -209,6 +208,11 @@ class Reader {
     return low | (static_cast<std::uint32_t>(word()) << 16);
   }
   int signed_word() { return static_cast<std::int16_t>(static_cast<std::uint16_t>(word())); }
+  // Red, green, blue, in the order of a braced list.
+  Rgb rgb() {
+    return {static_cast<std::uint8_t>(byte()), static_cast<std::uint8_t>(byte()),
+            static_cast<std::uint8_t>(byte())};
+  }
   void skip(std::size_t count) {
     need(count);
     at_ += count;
@@ -355,10 +359,7 @@ void read_palette_chunk(Reader& in, Contents& contents, const std::filesystem::p
   }
   for (std::uint32_t k = first; k <= last; ++k) {
     const unsigned flags = in.word();
-    Rgb& colour = contents.palette[k];
-    colour.red = static_cast<std::uint8_t>(in.byte());
-    colour.green = static_cast<std::uint8_t>(in.byte());
-    colour.blue = static_cast<std::uint8_t>(in.byte());
+    contents.palette[k] = in.rgb();
     in.skip(1);  // alpha
     if (flags & 1) in.skip_string();
   }
@@ -379,9 +380,7 @@ void read_old_palette(Reader& in, Contents& contents, bool six_bits,
     if (index + count > 256) throw Failure(name, "is damaged: a palette of more than 256 colours");
     for (int k = 0; k < count; ++k, ++index) {
       Rgb& colour = palette[static_cast<std::size_t>(index)];
-      colour.red = static_cast<std::uint8_t>(in.byte());
-      colour.green = static_cast<std::uint8_t>(in.byte());
-      colour.blue = static_cast<std::uint8_t>(in.byte());
+      colour = in.rgb();
       if (six_bits)
         colour = {to_8_bits(colour.red), to_8_bits(colour.green), to_8_bits(colour.blue)};
     }
