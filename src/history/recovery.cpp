@@ -2,7 +2,6 @@
 // it leaves one line on the terminal, and the copy is tried again after the interval.
 #include "history/recovery.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "history/snapshot.h"
 #include "history/undo.h"
 #include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/mouse.h"
 
 namespace history {
@@ -108,19 +108,11 @@ std::string recovery_copy_name(int number) {
 
 namespace {
 
-bool same_letters(std::string_view a, std::string_view b) {
-  const auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 // The copy's own spelling of a name of the copies, or nothing for another name.
 std::optional<std::string> copy_name_of(std::string_view dos_name) {
   for (int number = 0; number <= numbered_recovery_copies; ++number) {
     std::string name = recovery_copy_name(number);
-    if (same_letters(dos_name, name)) return name;
+    if (platform::same_name(dos_name, name)) return name;
   }
   return std::nullopt;
 }
@@ -237,6 +229,13 @@ bool write_copy(const Image& image, std::string_view if_not) {
   return false;
 }
 
+// While the program goes on, the first failure of a run of them is told.
+bool write_copy_while_running(const Image& image) {
+  if (write_copy(image, recovery_state.failure_told ? "" : "only in memory.")) return true;
+  recovery_state.failure_told = true;
+  return false;
+}
+
 // The objects as they are, or the last complete command's when a command was ended in
 // the middle (its buffer may be in no state a Z4 file holds).
 Image objects_to_keep() {
@@ -263,12 +262,8 @@ void tend_recovery(std::uint32_t now_ticks) {
   if (!recovery_state.pending) return;
   if (now_ticks - recovery_state.pending_since < recovery_interval_ticks) return;
   if (!files::object_file_valid(recovery_state.current)) return;
-  // The first failure of a run of them is told; the copy is tried again after the interval.
-  if (write_copy(recovery_state.current, recovery_state.failure_told ? "" : "only in memory.")) {
-    return;
-  }
-  recovery_state.failure_told = true;
-  recovery_state.pending_since = now_ticks;
+  // The copy is tried again after the interval.
+  if (!write_copy_while_running(recovery_state.current)) recovery_state.pending_since = now_ticks;
 }
 
 // Ended in the middle of a command, the copy holds the last complete one.
@@ -283,10 +278,7 @@ bool write_recovery_on_way_out() {
 void write_recovery_now() {
   if (!recovery_state.started) return;
   take_note(0);
-  if (!copy_needed()) return;
-  if (!write_copy(objects_to_keep(), recovery_state.failure_told ? "" : "only in memory.")) {
-    recovery_state.failure_told = true;
-  }
+  if (copy_needed()) write_copy_while_running(objects_to_keep());
 }
 
 void reset_recovery_state() {
