@@ -29,12 +29,17 @@ struct FoundCopy {
 };
 std::vector<FoundCopy> found_copies;
 
+// This run's copy on the disk: its name and what it holds.
+struct OwnCopy {
+  std::string name;
+  Image image;
+};
+
 struct RecoveryState {
   bool started = false;
-  Image matched;         // what the last SAVE or LOAD left, or start-up
-  Image current;         // the objects as they were when last looked at
-  Image written;         // what this run's copy holds; empty for none
-  std::string own_name;  // the name of this run's copy on the disk; empty for none
+  Image matched;  // what the last SAVE or LOAD left, or start-up
+  Image current;  // the objects as they were when last looked at
+  std::optional<OwnCopy> own_copy;
   std::uint32_t seen_event = 0;
   bool pending = false;
   std::uint32_t pending_since = 0;
@@ -154,9 +159,8 @@ void show_found_copies() {
 namespace {
 
 void remove_own_copy() {
-  if (!recovery_state.own_name.empty()) platform::file_delete(recovery_state.own_name);
-  recovery_state.own_name.clear();
-  recovery_state.written.clear();
+  if (recovery_state.own_copy) platform::file_delete(recovery_state.own_copy->name);
+  recovery_state.own_copy.reset();
 }
 
 // A SAVE leaves the objects in a file of their own: this run's copy goes, and only that
@@ -171,16 +175,18 @@ void note_file_event() {
       event.place == files::ObjectFileEvent::Place::current_directory ? copy_name_of(event.name)
                                                                       : std::nullopt;
   if (event.kind == files::ObjectFileEvent::Kind::loaded && copy_name) {
-    recovery_state.own_name = *copy_name;
-    recovery_state.written = event.image;
+    recovery_state.own_copy = OwnCopy{*copy_name, event.image};
   } else if (event.kind == files::ObjectFileEvent::Kind::saved) {
     remove_own_copy();
   }
 }
 
+// Whether the objects differ both from what the last SAVE or LOAD left and from this
+// run's copy.
 bool copy_needed() {
-  return !same_objects(recovery_state.current, recovery_state.matched) &&
-         !same_objects(recovery_state.current, recovery_state.written);
+  const Image& now = recovery_state.current;
+  const std::optional<OwnCopy>& own = recovery_state.own_copy;
+  return !same_objects(now, recovery_state.matched) && !(own && same_objects(now, own->image));
 }
 
 void take_note(std::uint32_t now_ticks) {
@@ -197,7 +203,7 @@ void take_note(std::uint32_t now_ticks) {
 // This run's copy keeps its name; a new one takes the first free name, RECOVER.Z4 first,
 // and past nine the oldest of the numbered copies.
 std::string name_for_copy() {
-  if (!recovery_state.own_name.empty()) return recovery_state.own_name;
+  if (recovery_state.own_copy) return recovery_state.own_copy->name;
   std::string oldest;
   std::uint32_t oldest_time = 0;
   for (int number = 0; number <= numbered_recovery_copies; ++number) {
@@ -217,8 +223,7 @@ std::string name_for_copy() {
 bool write_copy(const Image& image, std::string_view if_not) {
   const std::string name = name_for_copy();
   if (core::write_file_atomically(name, recovery_temporary_name, image)) {
-    recovery_state.own_name = name;
-    recovery_state.written = image;
+    recovery_state.own_copy = OwnCopy{name, image};
     recovery_state.pending = false;
     recovery_state.failure_told = false;
     return true;
