@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "core/cp437.h"
 #include "core/file_save.h"
@@ -159,21 +160,20 @@ void prepare_palette() {
   }
 }
 
-bool write_all(platform::FileHandle file, const std::uint8_t* data, std::size_t count) {
-  return core::write_all(file, {data, count});
-}
-
 // Every failing step sets the error flag; the temporary file replaces the named one
 // only when none failed (core::save_file), and is removed otherwise.
 void write_pcx_file(std::size_t length) {
   const bool saved =
       core::save_file(pcx_file_name(), temporary_name, [length](platform::FileHandle file) {
+        core::Storage& storage = core::storage();
         const std::size_t first_part = std::min<std::size_t>(length, platform::screen_bytes);
-        bool complete = write_all(file, core::storage().picture.data(), first_part);
+        bool complete = core::write_all(file, std::span(storage.picture).first(first_part));
         complete =
-            write_all(file, core::storage().pcx_output.data(), length - first_part) && complete;
+            core::write_all(file, std::span(storage.pcx_output).first(length - first_part)) &&
+            complete;
         prepare_palette();
-        return write_all(file, core::storage().pcx_palette.data(), pcx_palette_bytes) && complete;
+        return core::write_all(file, std::span(storage.pcx_palette).first(pcx_palette_bytes)) &&
+               complete;
       });
   if (!saved) pcx.error = 1;
 }

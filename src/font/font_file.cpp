@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/file_save.h"
@@ -27,10 +28,6 @@ constexpr std::uint32_t font_table_bytes = 2048;
 // The tail of the old file passes through here on its way to the temporary file.
 std::array<std::uint8_t, 4096> tail_scratch;
 
-bool write_all(platform::FileHandle file, const std::uint8_t* data, std::uint32_t count) {
-  return core::write_all(file, {data, count});
-}
-
 // The bytes of the old file from offset 2,048 on, appended to the new one.
 bool copy_tail(platform::FileHandle from, platform::FileHandle to) {
   const std::optional<std::uint32_t> size = platform::file_seek(from, 0, platform::SeekFrom::end);
@@ -44,7 +41,9 @@ bool copy_tail(platform::FileHandle from, platform::FileHandle to) {
     const std::uint32_t wanted = std::min<std::uint32_t>(left, tail_scratch.size());
     const std::optional<std::uint32_t> read =
         platform::file_read(from, tail_scratch.data(), wanted);
-    if (!read || *read != wanted || !write_all(to, tail_scratch.data(), wanted)) return false;
+    if (!read || *read != wanted || !core::write_all(to, std::span(tail_scratch).first(wanted))) {
+      return false;
+    }
     left -= wanted;
   }
   return true;
@@ -63,7 +62,7 @@ bool save_font_file() {
       platform::file_open(font_file_name, platform::Access::read);
   const bool saved =
       core::save_file(font_file_name, temporary_name, [&](platform::FileHandle file) {
-        return write_all(file, core::storage().font_table.data(), font_table_bytes) &&
+        return core::write_all(file, core::storage().font_table) &&
                (!old_file || copy_tail(*old_file, file));
       });
   if (old_file) platform::file_close(*old_file);

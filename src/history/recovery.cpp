@@ -2,7 +2,6 @@
 // it leaves one line on the terminal, and the copy is tried again after the interval.
 #include "history/recovery.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "history/snapshot.h"
 #include "history/undo.h"
 #include "platform/dos.h"
+#include "platform/dos_names.h"
 #include "platform/mouse.h"
 
 namespace history {
@@ -29,12 +29,17 @@ struct FoundCopy {
 };
 std::vector<FoundCopy> found_copies;
 
+// This run's copy on the disk: its name and what it holds.
+struct OwnCopy {
+  std::string name;
+  Image image;
+};
+
 struct RecoveryState {
   bool started = false;
-  Image matched;         // what the last SAVE or LOAD left, or start-up
-  Image current;         // the objects as they were when last looked at
-  Image written;         // what this run's copy holds; empty for none
-  std::string own_name;  // the name of this run's copy on the disk; empty for none
+  Image matched;  // what the last SAVE or LOAD left, or start-up
+  Image current;  // the objects as they were when last looked at
+  std::optional<OwnCopy> own_copy;
   std::uint32_t seen_event = 0;
   bool pending = false;
   std::uint32_t pending_since = 0;
@@ -108,19 +113,11 @@ std::string recovery_copy_name(int number) {
 
 namespace {
 
-bool same_letters(std::string_view a, std::string_view b) {
-  const auto upper = [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  };
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 // The copy's own spelling of a name of the copies, or nothing for another name.
 std::optional<std::string> copy_name_of(std::string_view dos_name) {
   for (int number = 0; number <= numbered_recovery_copies; ++number) {
     std::string name = recovery_copy_name(number);
-    if (same_letters(dos_name, name)) return name;
+    if (platform::same_name(dos_name, name)) return name;
   }
   return std::nullopt;
 }
@@ -162,9 +159,8 @@ void show_found_copies() {
 namespace {
 
 void remove_own_copy() {
-  if (!recovery_state.own_name.empty()) platform::file_delete(recovery_state.own_name);
-  recovery_state.own_name.clear();
-  recovery_state.written.clear();
+  if (recovery_state.own_copy) platform::file_delete(recovery_state.own_copy->name);
+  recovery_state.own_copy.reset();
 }
 
 // A SAVE leaves the objects in a file of their own: this run's copy goes, and only that
@@ -179,16 +175,18 @@ void note_file_event() {
       event.place == files::ObjectFileEvent::Place::current_directory ? copy_name_of(event.name)
                                                                       : std::nullopt;
   if (event.kind == files::ObjectFileEvent::Kind::loaded && copy_name) {
-    recovery_state.own_name = *copy_name;
-    recovery_state.written = event.image;
+    recovery_state.own_copy = OwnCopy{*copy_name, event.image};
   } else if (event.kind == files::ObjectFileEvent::Kind::saved) {
     remove_own_copy();
   }
 }
 
+// Whether the objects differ both from what the last SAVE or LOAD left and from this
+// run's copy.
 bool copy_needed() {
-  return !same_objects(recovery_state.current, recovery_state.matched) &&
-         !same_objects(recovery_state.current, recovery_state.written);
+  const Image& now = recovery_state.current;
+  const std::optional<OwnCopy>& own = recovery_state.own_copy;
+  return !same_objects(now, recovery_state.matched) && !(own && same_objects(now, own->image));
 }
 
 void take_note(std::uint32_t now_ticks) {
@@ -205,7 +203,7 @@ void take_note(std::uint32_t now_ticks) {
 // This run's copy keeps its name; a new one takes the first free name, RECOVER.Z4 first,
 // and past nine the oldest of the numbered copies.
 std::string name_for_copy() {
-  if (!recovery_state.own_name.empty()) return recovery_state.own_name;
+  if (recovery_state.own_copy) return recovery_state.own_copy->name;
   std::string oldest;
   std::uint32_t oldest_time = 0;
   for (int number = 0; number <= numbered_recovery_copies; ++number) {
@@ -225,8 +223,7 @@ std::string name_for_copy() {
 bool write_copy(const Image& image, std::string_view if_not) {
   const std::string name = name_for_copy();
   if (core::write_file_atomically(name, recovery_temporary_name, image)) {
-    recovery_state.own_name = name;
-    recovery_state.written = image;
+    recovery_state.own_copy = OwnCopy{name, image};
     recovery_state.pending = false;
     recovery_state.failure_told = false;
     return true;
@@ -234,6 +231,13 @@ bool write_copy(const Image& image, std::string_view if_not) {
   if (!if_not.empty()) {
     tell("cannot write " + name + "; the objects that were not saved are " + std::string(if_not));
   }
+  return false;
+}
+
+// While the program goes on, the first failure of a run of them is told.
+bool write_copy_while_running(const Image& image) {
+  if (write_copy(image, recovery_state.failure_told ? "" : "only in memory.")) return true;
+  recovery_state.failure_told = true;
   return false;
 }
 
@@ -263,12 +267,8 @@ void tend_recovery(std::uint32_t now_ticks) {
   if (!recovery_state.pending) return;
   if (now_ticks - recovery_state.pending_since < recovery_interval_ticks) return;
   if (!files::object_file_valid(recovery_state.current)) return;
-  // The first failure of a run of them is told; the copy is tried again after the interval.
-  if (write_copy(recovery_state.current, recovery_state.failure_told ? "" : "only in memory.")) {
-    return;
-  }
-  recovery_state.failure_told = true;
-  recovery_state.pending_since = now_ticks;
+  // The copy is tried again after the interval.
+  if (!write_copy_while_running(recovery_state.current)) recovery_state.pending_since = now_ticks;
 }
 
 // Ended in the middle of a command, the copy holds the last complete one.
@@ -283,10 +283,7 @@ bool write_recovery_on_way_out() {
 void write_recovery_now() {
   if (!recovery_state.started) return;
   take_note(0);
-  if (!copy_needed()) return;
-  if (!write_copy(objects_to_keep(), recovery_state.failure_told ? "" : "only in memory.")) {
-    recovery_state.failure_told = true;
-  }
+  if (copy_needed()) write_copy_while_running(objects_to_keep());
 }
 
 void reset_recovery_state() {

@@ -1,8 +1,6 @@
 // The history of steps and the undo and redo commands.
 #include "history/undo.h"
 
-#include <string_view>
-
 #include "buffer/repair.h"
 #include "buffer/strip.h"
 #include "core/screen.h"
@@ -25,10 +23,6 @@ UndoState undo_state;
 constexpr int short_message_column = 25;
 constexpr int long_message_column = 20;
 
-void tell(int column, std::string_view text) {
-  core::show_message(column, text);
-}
-
 // The modes end as their own ways out end them; the state they leave is not recorded.
 void end_modes() {
   core::EditorState& state = core::state();
@@ -50,7 +44,8 @@ void step(Direction direction) {
   const bool possible =
       direction == Direction::back ? steps.steps_back() > 0 : steps.steps_forward() > 0;
   if (!possible) {
-    tell(long_message_column, direction == Direction::back ? "NOTHING TO UNDO" : "NOTHING TO REDO");
+    core::show_message(long_message_column,
+                       direction == Direction::back ? "NOTHING TO UNDO" : "NOTHING TO REDO");
     return;
   }
   end_modes();
@@ -61,7 +56,7 @@ void step(Direction direction) {
   }
   ++undo_state.generation;
   restore(steps.current());
-  tell(short_message_column, direction == Direction::back ? "UNDO" : "REDO");
+  core::show_message(short_message_column, direction == Direction::back ? "UNDO" : "REDO");
 }
 
 }  // namespace

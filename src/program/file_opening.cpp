@@ -11,7 +11,6 @@
 // too.
 #include "program/file_opening.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +19,7 @@
 #include "core/state.h"
 #include "files/object_file.h"
 #include "files/picture_load.h"
+#include "platform/dos_names.h"
 #include "platform/platform.h"
 
 namespace program {
@@ -31,31 +31,16 @@ struct FileOpeningState {
 };
 FileOpeningState file_opening_state;
 
-char lower_case(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Equal but for the case of the letters A..Z.
-bool same_letters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return lower_case(x) == lower_case(y); });
-}
-
 std::string_view extension_of(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
 }
 
-void load_objects(const platform::OutsideFile& file) {
+// Between a copy of the screen and its return, then the strip, as LOAD runs.
+template <typename Load>
+void as_load_runs(Load load) {
   core::save_screen_to_dialog_buffer();
-  files::load_outside_object_file(file);
-  core::restore_screen_from_dialog_buffer();
-  buffer::redraw_strip();
-}
-
-void refuse(const platform::OutsideFile&) {
-  core::save_screen_to_dialog_buffer();
-  files::report_load_failure();
+  load();
   core::restore_screen_from_dialog_buffer();
   buffer::redraw_strip();
 }
@@ -63,7 +48,7 @@ void refuse(const platform::OutsideFile&) {
 void open_outside_file(const platform::OutsideFile& file) {
   switch (file_kind(file.name)) {
     case FileKind::objects:
-      load_objects(file);
+      as_load_runs([&file] { files::load_outside_object_file(file); });
       return;
     case FileKind::picture:
       files::load_outside_picture(file);
@@ -71,7 +56,7 @@ void open_outside_file(const platform::OutsideFile& file) {
     case FileKind::unknown:
       break;
   }
-  refuse(file);
+  as_load_runs(files::report_load_failure);
 }
 
 // LOAD is off in repair mode, F8 is not; neither runs while a colour replacement waits
@@ -86,8 +71,8 @@ bool can_open_now(const platform::OutsideFile& file) {
 
 FileKind file_kind(std::string_view name) {
   const std::string_view extension = extension_of(name);
-  if (same_letters(extension, ".z4")) return FileKind::objects;
-  if (same_letters(extension, ".pcx")) return FileKind::picture;
+  if (platform::same_name(extension, ".z4")) return FileKind::objects;
+  if (platform::same_name(extension, ".pcx")) return FileKind::picture;
   return FileKind::unknown;
 }
 

@@ -16,6 +16,7 @@
 #include "files/z4_image.h"
 #include "history/undo_fixture.h"
 #include "platform/machine.h"
+#include "support/file_size_limit.h"
 
 namespace history_testing {
 
@@ -34,15 +35,11 @@ struct Objects {
 
   static Objects now() {
     Objects objects;
-    const auto& buffer = core::storage().object_buffer;
-    const std::size_t t = static_cast<std::size_t>(
-        std::find(buffer.begin(), buffer.end(), core::buffer_terminator) - buffer.begin());
-    objects.records.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(t));
+    objects.records = records_now();
     objects.count = core::state().object_count;
     objects.highlighted = core::state().highlighted_object;
     objects.bytes_used = core::state().bytes_used;
-    objects.palette = platform::machine().vga.dac;
-    history_testing::without_highlight(objects.palette.data());
+    objects.palette = palette_now();
     return objects;
   }
   // What a Z4 file holds, read as LOAD takes it.
@@ -82,6 +79,28 @@ class Recovery : public UndoScript {
   void paint_and_put(int colour, int column) {
     paint(colour, {cell(column, 0)});
     put();
+  }
+  // EXIT, "y" to its question, and a key for the exit picture.
+  void leave_through_exit() {
+    click(testing_support::exit_item);
+    script().type("y");
+    pass_time(500);
+    key("Enter");  // the exit picture
+  }
+  // The script run on a disk too full for the copy: the status and the terminal's lines.
+  struct FullDiskRun {
+    int status = 0;
+    std::string told;
+  };
+  FullDiskRun run_on_a_full_disk() {
+    FullDiskRun run;
+    ::testing::internal::CaptureStderr();
+    {
+      const testing_support::FileSizeLimit full_disk(1000);
+      run.status = harness.run();
+    }
+    run.told = ::testing::internal::GetCapturedStderr();
+    return run;
   }
 };
 

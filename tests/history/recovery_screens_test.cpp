@@ -14,7 +14,6 @@
 #include "history/recovery_fixture.h"
 #include "platform/machine.h"
 #include "support/case_name.h"
-#include "support/file_size_limit.h"
 
 namespace {
 
@@ -168,38 +167,26 @@ TEST_F(Recovery, TheWayOutKeepsThePaletteEditorsChanges) {
 
 // A copy that cannot be written on the way out: the terminal says the objects are lost,
 // and the program ends with status 1.
+constexpr const char* objects_lost =
+    "vgasprite: cannot write RECOVER.Z4; the objects that were not saved are lost.\n";
+
 TEST_F(Recovery, AWayOutThatCannotKeepTheCopySaysTheObjectsAreLost) {
   script().frames(3);
   put();
   script().end();
-  int status = 0;
-  ::testing::internal::CaptureStderr();
-  {
-    const testing_support::FileSizeLimit full_disk(1000);
-    status = harness.run();
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "vgasprite: cannot write RECOVER.Z4; the objects that were not saved are lost.\n");
-  EXPECT_EQ(status, 1);
+  const FullDiskRun run = run_on_a_full_disk();
+  EXPECT_EQ(run.told, objects_lost);
+  EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(exists(recovery));
 }
 
 TEST_F(Recovery, LeavingThroughExitWithoutTheCopyEndsWithStatusOne) {
   script().frames(3);
   put();
-  click(spots::exit_item);
-  script().type("y");
-  pass_time(500);
-  key("Enter");  // the exit picture
-  int status = 0;
-  ::testing::internal::CaptureStderr();
-  {
-    const testing_support::FileSizeLimit full_disk(1000);
-    status = harness.run();
-  }
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "vgasprite: cannot write RECOVER.Z4; the objects that were not saved are lost.\n");
-  EXPECT_EQ(status, 1);
+  leave_through_exit();
+  const FullDiskRun run = run_on_a_full_disk();
+  EXPECT_EQ(run.told, objects_lost);
+  EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace

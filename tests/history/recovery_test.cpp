@@ -200,10 +200,7 @@ TEST_F(Recovery, ASuccessfulSaveRemovesTheCopy) {
 TEST_F(Recovery, LeavingThroughExitKeepsTheCopy) {
   script().frames(3);
   put();
-  click(spots::exit_item);
-  script().type("y");
-  pass_time(500);
-  key("Enter");  // the exit picture
+  leave_through_exit();
   ASSERT_EQ(harness.run(), 0);
   ASSERT_TRUE(exists(recovery));
   EXPECT_EQ(Objects::of_file(file(recovery)).count, 1);

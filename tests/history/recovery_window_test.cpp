@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state.h"
@@ -50,6 +51,19 @@ SDL_Event mouse(Uint32 type, testing_support::Spot spot) {
   return testing_support::pointer_event(type, scale, spot.x, spot.y);
 }
 
+// A PUT from the menu, two quarters of a second in which nothing comes, then the end.
+Played put_then(std::function<void()> end) {
+  const testing_support::Spot put = testing_support::put_item;
+  Played played;
+  played.actions = {push(mouse(SDL_MOUSEMOTION, put)),
+                    push(mouse(SDL_MOUSEBUTTONDOWN, put)),
+                    push(mouse(SDL_MOUSEBUTTONUP, put)),
+                    [] {},
+                    [] {},
+                    std::move(end)};
+  return played;
+}
+
 struct EndCase {
   const char* name;
   std::function<void()> end;
@@ -71,14 +85,7 @@ class WindowRecovery : public ::testing::TestWithParam<EndCase> {
 TEST_P(WindowRecovery, TheWindowEndedLeavesTheCopyOfTheLastCommand) {
   testing_support::Harness harness;
   platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
-  Played played;
-  const testing_support::Spot put = testing_support::put_item;
-  played.actions = {push(mouse(SDL_MOUSEMOTION, put)),
-                    push(mouse(SDL_MOUSEBUTTONDOWN, put)),
-                    push(mouse(SDL_MOUSEBUTTONUP, put)),
-                    [] {},
-                    [] {},
-                    GetParam().end};
+  Played played = put_then(GetParam().end);
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
   ASSERT_NE(SDL_AddTimer(250, play_next, &played), 0);
   EXPECT_EQ(host::run_in_window(host::WindowOptions{.scale = scale}), GetParam().status);
@@ -104,14 +111,7 @@ TEST(WindowRecoveryLost, AClosedWindowWithoutTheCopyEndsWithStatusOne) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::Harness harness;
   platform::machine().dos.program_data_directories = {harness.directory() / "nowhere"};
-  Played played;
-  const testing_support::Spot put = testing_support::put_item;
-  played.actions = {push(mouse(SDL_MOUSEMOTION, put)),
-                    push(mouse(SDL_MOUSEBUTTONDOWN, put)),
-                    push(mouse(SDL_MOUSEBUTTONUP, put)),
-                    [] {},
-                    [] {},
-                    push(testing_support::quit_event())};
+  Played played = put_then(push(testing_support::quit_event()));
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0);
   ASSERT_NE(SDL_AddTimer(250, play_next, &played), 0);
   int status = 0;

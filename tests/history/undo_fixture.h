@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/storage.h"
 #include "files/files_fixture.h"
 #include "platform/machine.h"
 #include "platform/video.h"
@@ -26,6 +28,19 @@ constexpr std::size_t highlight_offset = 3 * 170;
 
 inline void without_highlight(std::uint8_t* palette) {
   for (std::size_t i = 0; i < 3; ++i) palette[highlight_offset + i] = 0;
+}
+
+// The object buffer up to its terminator, read without the code under test.
+inline std::vector<std::uint8_t> records_now() {
+  const auto& buffer = core::storage().object_buffer;
+  return {buffer.begin(), std::find(buffer.begin(), buffer.end(), core::buffer_terminator)};
+}
+
+// The display palette without the highlight color.
+inline std::array<std::uint8_t, 768> palette_now() {
+  std::array<std::uint8_t, 768> palette = platform::machine().vga.dac;
+  without_highlight(palette.data());
+  return palette;
 }
 
 // What a step redraws: the zoom area and the preview with their frame, the size label,

@@ -39,14 +39,11 @@ struct Seen {
     Seen seen;
     seen.size_index = core::state().size_index;
     seen.pixels = testing_support::preview_pixels(seen.size_index);
-    const auto& buffer = core::storage().object_buffer;
-    const auto end = std::find(buffer.begin(), buffer.end(), core::buffer_terminator);
-    seen.records.assign(buffer.begin(), end);
+    seen.records = history_testing::records_now();
     seen.object_count = core::state().object_count;
     seen.bytes_used = core::state().bytes_used;
     seen.highlighted = core::state().highlighted_object;
-    seen.palette = platform::machine().vga.dac;
-    history_testing::without_highlight(seen.palette.data());
+    seen.palette = history_testing::palette_now();
     return seen;
   }
   // A change of anything but where the highlight stands.

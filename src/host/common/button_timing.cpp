@@ -1,5 +1,6 @@
 #include "host/common/button_timing.h"
 
+#include "platform/host.h"
 #include "platform/mouse.h"
 
 namespace host::common {
@@ -60,6 +61,29 @@ void ButtonTiming::show_next(Track& track, std::uint64_t time) {
 
 void ButtonTiming::show_if_due(Track& track, std::uint64_t time) {
   if (track.waiting > 0 && due(track, time)) show_next(track, time);
+}
+
+void ProgramButtons::button_changed(std::uint8_t button, ButtonLevel level, std::uint64_t time) {
+  timing_.button_changed(button, level, time);
+  show(time);
+}
+
+bool ProgramButtons::release_all(std::uint64_t time) {
+  const std::uint8_t held = timing_.held();
+  if (held == 0) return false;
+  for (const std::uint8_t bit : button_bits) {
+    if (held & bit) timing_.button_changed(bit, ButtonLevel::up, time);
+  }
+  show(time);
+  return true;
+}
+
+bool ProgramButtons::show(std::uint64_t time) {
+  const std::uint8_t shown = timing_.shown_at(time);
+  if (shown == shown_) return false;
+  shown_ = shown;
+  platform::input::buttons_changed(shown);
+  return true;
 }
 
 }  // namespace host::common

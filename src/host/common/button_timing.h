@@ -7,7 +7,8 @@
 // Changes that come later than the minimum pass at once, so ordinary clicks and drags
 // are as the host reports them.
 //
-// Pure bookkeeping over a clock given by the caller, in any unit.
+// ButtonTiming is pure bookkeeping over a clock given by the caller, in any unit;
+// ProgramButtons hands what it shows to the emulated mouse driver.
 #pragma once
 
 #include <array>
@@ -49,6 +50,31 @@ class ButtonTiming {
 
   std::uint64_t minimum_;
   std::array<Track, 2> tracks_{};  // left, right
+};
+
+// The buttons a host hands the emulated mouse driver, timed as above.
+class ProgramButtons {
+ public:
+  explicit ProgramButtons(std::uint64_t minimum) : timing_(minimum) {}
+
+  // The host's button (platform::button_left or button_right) went up or down at this
+  // time; the program sees the change once it is due.
+  void button_changed(std::uint8_t button, ButtonLevel level, std::uint64_t time);
+  // Every held button goes up, as when the host can no longer see them; true when one
+  // was held.
+  bool release_all(std::uint64_t time);
+  // Hands the program the buttons as it should see them by this time: changes that came
+  // in at once, deferred releases and presses once their time has come. True when they
+  // changed.
+  bool show(std::uint64_t time);
+  // The buttons as the host holds them, deferred changes included.
+  std::uint8_t held() const { return timing_.held(); }
+  // The buttons the program was last handed.
+  std::uint8_t shown() const { return shown_; }
+
+ private:
+  ButtonTiming timing_;
+  std::uint8_t shown_ = 0;
 };
 
 }  // namespace host::common

@@ -186,4 +186,19 @@ TileMask update_picture(const ScreenView& before, const ScreenView& after, Pictu
   return changed;
 }
 
+TileMask ScreenPicture::update(const platform::Machine& pc, bool whole) {
+  const ScreenView& shown = views_[shown_view_];
+  ScreenView& current = views_[1 - shown_view_];
+  capture_screen(pc, current);
+  TileMask changed;
+  if (whole) {
+    changed.mark_all();
+    compose_tiles(current, changed, picture_);
+  } else {
+    changed = update_picture(shown, current, picture_);
+  }
+  shown_view_ = 1 - shown_view_;
+  return changed;
+}
+
 }  // namespace host::common

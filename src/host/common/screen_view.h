@@ -39,4 +39,18 @@ void compose_tiles(const ScreenView& view, const TileMask& tiles, Picture& pictu
 // changed; returns the tiles whose pixels did change.
 TileMask update_picture(const ScreenView& before, const ScreenView& after, Picture& picture);
 
+// The picture a host last presented and the view it was made of. Each update captures
+// the screen into the other view and brings the picture up to it.
+class ScreenPicture {
+ public:
+  // Returns the tiles whose pixels changed; composed whole, all of them.
+  TileMask update(const platform::Machine& pc, bool whole);
+  const Picture& picture() const { return picture_; }
+
+ private:
+  std::array<ScreenView, 2> views_{};
+  int shown_view_ = 0;
+  Picture picture_{};
+};
+
 }  // namespace host::common

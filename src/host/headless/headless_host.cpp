@@ -106,9 +106,8 @@ void HeadlessHost::poll() {
   advance_to(now_ + poll_ns);
 }
 
-// Time jumps from event to event until a keystroke waits. When nothing is left to come,
-// no key ever will, and the program is ended.
-// Up to the next event, a frame at most, so that the timer tick goes on running.
+// Time jumps to the next event, a frame at most, so that the timer tick goes on running.
+// When nothing is left to come, no key ever will, and the program is ended.
 void HeadlessHost::wait_for_key() {
   if (platform::machine().keyboard.count != 0) return;
   if (next_event_ >= timeline_.events().size()) throw platform::ProgramExit{0};

@@ -80,13 +80,19 @@ void expect_arguments(const std::vector<std::string_view>& words, std::size_t co
   }
 }
 
+// A path of the script's, taken from the folder the script is read in: the run may leave
+// it for its FILE's folder. As it stands when that folder cannot be told.
+std::string from_script_folder(std::string_view path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::string(path) : absolute.string();
+}
+
 // A call that writes a file at its time, in the folder the script was read in; a failure
 // is told and counted.
 std::function<void()> file_writer(bool (*write)(const char*), std::string path, std::string place,
                                   std::shared_ptr<int> failed_writes) {
-  std::error_code error;
-  std::string target = std::filesystem::absolute(path, error).string();
-  if (error) target = path;
+  std::string target = from_script_folder(path);
   return [write, target = std::move(target), path = std::move(path), place = std::move(place),
           failed_writes] {
     if (write(target.c_str())) return;
@@ -95,12 +101,17 @@ std::function<void()> file_writer(bool (*write)(const char*), std::string path, 
   };
 }
 
-// The text of "type": the rest of the line after the command word and one blank.
-std::string_view text_to_type(std::string_view line) {
+// The rest of the line after its command word and one blank; empty when nothing follows.
+std::string_view rest_of_line(std::string_view line, std::string_view command) {
   line.remove_prefix(line.find_first_not_of(blanks));
-  line.remove_prefix(std::string_view("type").size());
-  if (line.empty()) throw ScriptError{"type needs text"};
-  line.remove_prefix(1);
+  line.remove_prefix(command.size());
+  if (line.size() < 2) return {};
+  return line.substr(1);
+}
+
+// The text of "type".
+std::string_view text_to_type(std::string_view line) {
+  line = rest_of_line(line, "type");
   if (line.empty()) throw ScriptError{"type needs text"};
   for (char character : line) {
     KeyCode code{};
@@ -112,16 +123,11 @@ std::string_view text_to_type(std::string_view line) {
   return line;
 }
 
-// The path of "drop": the rest of the line after the command word and one blank, taken
-// from the folder the script starts in, which the run may leave for its FILE's folder.
+// The path of "drop".
 std::string path_to_drop(std::string_view line) {
-  line.remove_prefix(line.find_first_not_of(blanks));
-  line.remove_prefix(std::string_view("drop").size());
-  if (line.size() < 2) throw ScriptError{"drop needs a path"};
-  line.remove_prefix(1);
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::absolute(line, error);
-  return error ? std::string(line) : path.string();
+  const std::string_view path = rest_of_line(line, "drop");
+  if (path.empty()) throw ScriptError{"drop needs a path"};
+  return from_script_folder(path);
 }
 
 // NAME:LINE, where a message about the line starts.

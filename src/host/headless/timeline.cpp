@@ -116,6 +116,14 @@ Timeline& Timeline::add(InputEvent event) {
   return *this;
 }
 
+Timeline& Timeline::add_text(InputEvent::Kind kind, std::string text) {
+  InputEvent event;
+  event.kind = kind;
+  event.index = first_text_ + static_cast<std::uint32_t>(texts_.size());
+  texts_.push_back(std::move(text));
+  return add(event);
+}
+
 Timeline& Timeline::frames(int count) {
   now_ += frame_ns(count);
   return *this;
@@ -171,19 +179,11 @@ bool Timeline::key(std::string_view name) {
 }
 
 Timeline& Timeline::type(std::string_view text) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::text;
-  event.index = first_text_ + static_cast<std::uint32_t>(texts_.size());
-  texts_.emplace_back(text);
-  return add(event);
+  return add_text(InputEvent::Kind::text, std::string(text));
 }
 
 Timeline& Timeline::drop(std::string path) {
-  InputEvent event;
-  event.kind = InputEvent::Kind::drop;
-  event.index = first_text_ + static_cast<std::uint32_t>(texts_.size());
-  texts_.push_back(std::move(path));
-  return add(event);
+  return add_text(InputEvent::Kind::drop, std::move(path));
 }
 
 Timeline& Timeline::call(std::function<void()> action) {

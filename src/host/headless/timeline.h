@@ -76,6 +76,8 @@ class Timeline {
 
  private:
   Timeline& add(InputEvent event);
+  // A text or drop event, its text kept in the store of texts.
+  Timeline& add_text(InputEvent::Kind kind, std::string text);
   Nanoseconds now_ = 0;
   std::vector<InputEvent> events_;
   std::deque<std::function<void()>> actions_;

@@ -46,27 +46,23 @@ namespace sdl {
 
 using common::Aspect;
 using common::ButtonLevel;
-using common::ButtonTiming;
-using common::capture_screen;
-using common::compose_tiles;
 using common::default_window_scale;
 using common::fit_layout;
 using common::fitting_window_scale;
 using common::Layout;
-using common::Picture;
 using common::pixel_to_surface;
 using common::Point;
+using common::ProgramButtons;
 using common::Rect;
 using common::rectangles_of;
 using common::scale_rectangle;
 using common::scaled_height;
 using common::scaled_rectangle;
 using common::scaled_width;
-using common::ScreenView;
+using common::ScreenPicture;
 using common::smallest_default_scale;
 using common::surface_to_pixel;
 using common::TileMask;
-using common::update_picture;
 
 namespace {
 
@@ -154,8 +150,6 @@ class WindowHost final : public platform::Host {
   bool handle_drop(const SDL_DropEvent& drop);
   void move_pointer(int window_x, int window_y);
   void set_button(Uint8 sdl_button, ButtonLevel level);
-  bool release_all_buttons();
-  bool show_buttons();
   void end_if_closed() const;
 
   // The window.
@@ -191,8 +185,7 @@ class WindowHost final : public platform::Host {
   SDL_Window* window_ = nullptr;
   bool closed_ = false;
   int closing_status_ = 0;
-  ButtonTiming buttons_;
-  std::uint8_t shown_buttons_ = 0;
+  ProgramButtons buttons_;
   bool warp_pending_ = false;
   Point warp_target_;
   bool captured_ = false;
@@ -201,11 +194,7 @@ class WindowHost final : public platform::Host {
   int surface_width_ = 0;
   int surface_height_ = 0;
   bool full_redraw_ = true;
-  // What was last presented, as its ingredients and as the picture; the other view is
-  // where the next capture goes.
-  std::array<ScreenView, 2> views_{};
-  int shown_view_ = 0;
-  Picture picture_{};
+  ScreenPicture presented_;
   SDL_Surface* staging_ = nullptr;  // for surfaces that need a pixel conversion
 
   Beeper beeper_;
@@ -304,7 +293,7 @@ void WindowHost::poll() {
   end_if_closed();
   // Asking the window system costs a system call; a millisecond between asks is enough.
   bool delivered = since(last_pump_) >= pump_interval_ticks_ && pump_events();
-  delivered = show_buttons() || delivered;
+  delivered = buttons_.show(now()) || delivered;
   present_if_due();
   end_if_closed();
   if (delivered) {
@@ -343,7 +332,7 @@ void WindowHost::wait_for_key() {
   if (platform::machine().keyboard.count == 0) {
     end_if_closed();
     wait_for_input(milliseconds_to_next_frame());
-    show_buttons();
+    buttons_.show(now());
     present_if_due();
     beeper_.idle();
   }
@@ -390,7 +379,7 @@ bool WindowHost::pump_events() {
   bool delivered = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) delivered = handle_event(event) || delivered;
-  return show_buttons() || delivered;
+  return buttons_.show(now()) || delivered;
 }
 
 bool WindowHost::handle_event(const SDL_Event& event) {
@@ -441,7 +430,7 @@ bool WindowHost::handle_window_event(const SDL_WindowEvent& event) {
       return false;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       // A button released outside the window is never reported; let go of all.
-      return release_all_buttons();
+      return buttons_.release_all(now());
     default:
       return false;
   }
@@ -486,28 +475,6 @@ void WindowHost::set_button(Uint8 sdl_button, ButtonLevel level) {
   if (sdl_button == SDL_BUTTON_RIGHT) bit = platform::button_right;
   if (bit == 0) return;
   buttons_.button_changed(bit, level, now());
-  show_buttons();
-}
-
-// True when some button was held.
-bool WindowHost::release_all_buttons() {
-  const std::uint8_t held = buttons_.held();
-  if (held == 0) return false;
-  for (const std::uint8_t bit : {platform::button_left, platform::button_right}) {
-    if (held & bit) buttons_.button_changed(bit, ButtonLevel::up, now());
-  }
-  show_buttons();
-  return true;
-}
-
-// Hands the program the buttons as it should see them by now: changes that came in at
-// once, deferred releases and presses once their time has come. True when they changed.
-bool WindowHost::show_buttons() {
-  const std::uint8_t shown = buttons_.shown_at(now());
-  if (shown == shown_buttons_) return false;
-  shown_buttons_ = shown;
-  platform::input::buttons_changed(shown);
-  return true;
 }
 
 // Closing the window ends the program at once, from whatever loop it is in; so does a
@@ -650,17 +617,7 @@ void WindowHost::present() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   if (update_layout(*surface)) full_redraw_ = true;
-  const ScreenView& shown = views_[shown_view_];
-  ScreenView& current = views_[1 - shown_view_];
-  capture_screen(platform::machine(), current);
-  TileMask changed;
-  if (full_redraw_) {
-    changed.mark_all();
-    compose_tiles(current, changed, picture_);
-  } else {
-    changed = update_picture(shown, current, picture_);
-  }
-  shown_view_ = 1 - shown_view_;
+  const TileMask changed = presented_.update(platform::machine(), full_redraw_);
   if (!changed.any()) return;
   const std::vector<Rect> source_rects = rectangles_of(changed);
   if (full_redraw_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -700,7 +657,7 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
     if (SDL_MUSTLOCK(&surface)) SDL_LockSurface(&surface);
     auto* pixels = static_cast<std::uint32_t*>(surface.pixels);
     for (const Rect& rect : source_rects) {
-      scale_rectangle(layout_, picture_, rect, pixels, surface.pitch / 4);
+      scale_rectangle(layout_, presented_.picture(), rect, pixels, surface.pitch / 4);
     }
     if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
     return;
@@ -715,7 +672,7 @@ void WindowHost::draw(SDL_Surface& surface, const std::vector<Rect>& source_rect
   for (const Rect& rect : source_rects) {
     const Rect shown_area = scaled_rectangle(layout_, rect);
     if (shown_area.width <= 0 || shown_area.height <= 0) continue;
-    scale_rectangle(layout_, picture_, rect, pixels, staging_->pitch / 4);
+    scale_rectangle(layout_, presented_.picture(), rect, pixels, staging_->pitch / 4);
     SDL_Rect area = to_sdl(shown_area);
     SDL_Rect target = area;
     SDL_BlitSurface(staging_, &area, &surface, &target);

@@ -39,9 +39,8 @@ namespace host::web {
 namespace {
 
 using common::ButtonLevel;
-using common::ButtonTiming;
-using common::Picture;
-using common::ScreenView;
+using common::ProgramButtons;
+using common::ScreenPicture;
 using common::TileMask;
 
 // page_library.js writes the event at these offsets.
@@ -91,6 +90,7 @@ class PageHost final : public platform::Host {
   void wait_for_grid_point(double offset);
   void sleep_until(double deadline);
   double idle_wait() const;
+  double milliseconds_to_next_frame() const;
 
   // Input.
   bool take_input();
@@ -98,8 +98,6 @@ class PageHost final : public platform::Host {
   bool handle_key(const PageEvent& event);
   void move_pointer(int x, int y);
   bool set_button(int page_button, ButtonLevel level);
-  bool release_all_buttons();
-  bool show_buttons();
   void take_upload(int upload, std::string_view name);
 
   // Presenting.
@@ -110,8 +108,7 @@ class PageHost final : public platform::Host {
   double last_present_ = -frame_milliseconds;
   double busy_since_ = 0;  // the end of the last wait, or the last input
 
-  ButtonTiming buttons_;
-  std::uint8_t shown_buttons_ = 0;
+  ProgramButtons buttons_;
   bool captured_ = false;
   bool pointer_known_ = false;
   int page_x_ = 0;  // where the page's pointer was last, in pixels
@@ -120,9 +117,7 @@ class PageHost final : public platform::Host {
   PageEvent event_;
 
   bool full_redraw_ = true;
-  std::array<ScreenView, 2> views_{};
-  int shown_view_ = 0;
-  Picture picture_{};
+  ScreenPicture presented_;
 };
 
 platform::ShiftState shift_state(std::int32_t modifiers) {
@@ -208,6 +203,11 @@ void PageHost::poll() {
 // Until the next frame, or a millisecond while a button change waits to be shown.
 double PageHost::idle_wait() const {
   if (buttons_.held() != platform::machine().mouse.buttons) return idle_poll_milliseconds;
+  return milliseconds_to_next_frame();
+}
+
+// Whole milliseconds, as the browser's timers count, and at least one.
+double PageHost::milliseconds_to_next_frame() const {
   const double time = now();
   return std::max(1.0, std::ceil(next_grid_point(time, 0) - time));
 }
@@ -218,10 +218,8 @@ double PageHost::idle_wait() const {
 // recovery copy) runs between the waits.
 void PageHost::wait_for_key() {
   if (platform::machine().keyboard.count == 0) {
-    const bool buttons_waiting = buttons_.held() != shown_buttons_;
-    const double time = now();
-    page_wait(buttons_waiting ? idle_poll_milliseconds
-                              : std::max(1.0, std::ceil(next_grid_point(time, 0) - time)));
+    const bool buttons_waiting = buttons_.held() != buttons_.shown();
+    page_wait(buttons_waiting ? idle_poll_milliseconds : milliseconds_to_next_frame());
     take_input();
     present();
   }
@@ -256,7 +254,7 @@ std::uint64_t PageHost::elapsed_microseconds() const {
 bool PageHost::take_input() {
   bool delivered = false;
   while (page_next_event(&event_)) delivered = handle(event_) || delivered;
-  return show_buttons() || delivered;
+  return buttons_.show(button_clock()) || delivered;
 }
 
 bool PageHost::handle(const PageEvent& event) {
@@ -281,7 +279,7 @@ bool PageHost::handle(const PageEvent& event) {
       pointer_known_ = false;
       return false;
     case PageEventKind::focus_lost:
-      return release_all_buttons();
+      return buttons_.release_all(button_clock());
     case PageEventKind::captured: {
       captured_ = event.a != 0;
       // Given back, the PC's pointer stays where it stands.
@@ -328,25 +326,6 @@ bool PageHost::set_button(int page_button, ButtonLevel level) {
   if (page_button == 2) bit = platform::button_right;
   if (bit == 0) return false;
   buttons_.button_changed(bit, level, button_clock());
-  show_buttons();
-  return true;
-}
-
-bool PageHost::release_all_buttons() {
-  const std::uint8_t held = buttons_.held();
-  if (held == 0) return false;
-  for (const std::uint8_t bit : {platform::button_left, platform::button_right}) {
-    if (held & bit) buttons_.button_changed(bit, ButtonLevel::up, button_clock());
-  }
-  show_buttons();
-  return true;
-}
-
-bool PageHost::show_buttons() {
-  const std::uint8_t shown = buttons_.shown_at(button_clock());
-  if (shown == shown_buttons_) return false;
-  shown_buttons_ = shown;
-  platform::input::buttons_changed(shown);
   return true;
 }
 
@@ -390,21 +369,10 @@ void PageHost::present_if_due() {
 // Only the rectangles whose pixels changed go to the canvas.
 void PageHost::present() {
   last_present_ = now();
-  const ScreenView& shown = views_[shown_view_];
-  ScreenView& current = views_[1 - shown_view_];
-  common::capture_screen(platform::machine(), current);
-  TileMask changed;
-  if (full_redraw_) {
-    changed.mark_all();
-    common::compose_tiles(current, changed, picture_);
-  } else {
-    changed = common::update_picture(shown, current, picture_);
-  }
-  shown_view_ = 1 - shown_view_;
+  const TileMask changed = presented_.update(platform::machine(), full_redraw_);
   full_redraw_ = false;
-  if (!changed.any()) return;
   for (const common::Rect& rect : common::rectangles_of(changed)) {
-    page_draw(picture_.data(), rect.x, rect.y, rect.width, rect.height);
+    page_draw(presented_.picture().data(), rect.x, rect.y, rect.width, rect.height);
   }
 }
 
