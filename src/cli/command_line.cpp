@@ -5,7 +5,7 @@
 #include "cli/command_line.h"
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <span>
