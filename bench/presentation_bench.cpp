@@ -50,22 +50,12 @@ class OffScreenWindow {
 
   // One frame as the host presents it; returns the number of changed rectangles.
   std::size_t present(bool full_redraw) {
-    common::ScreenView& shown = views_[shown_view_];
-    common::ScreenView& current = views_[1 - shown_view_];
-    common::capture_screen(platform::machine(), current);
-    common::TileMask changed;
-    if (full_redraw) {
-      changed.mark_all();
-      common::compose_tiles(current, changed, *picture_);
-    } else {
-      changed = common::update_picture(shown, current, *picture_);
-    }
-    shown_view_ = 1 - shown_view_;
+    const common::TileMask changed = presented_->update(platform::machine(), full_redraw);
     if (!changed.any()) return 0;
     const std::vector<common::Rect> source_rects = common::rectangles_of(changed);
     auto* pixels = static_cast<std::uint32_t*>(surface_->pixels);
     for (const common::Rect& rect : source_rects) {
-      common::scale_rectangle(layout_, *picture_, rect, pixels, surface_->pitch / 4);
+      common::scale_rectangle(layout_, presented_->picture(), rect, pixels, surface_->pitch / 4);
     }
     if (full_redraw) {
       SDL_UpdateWindowSurface(window_);
@@ -85,9 +75,7 @@ class OffScreenWindow {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   common::Layout layout_;
-  std::unique_ptr<common::ScreenView[]> views_ = std::make_unique<common::ScreenView[]>(2);
-  int shown_view_ = 0;
-  std::unique_ptr<common::Picture> picture_ = std::make_unique<common::Picture>();
+  std::unique_ptr<common::ScreenPicture> presented_ = std::make_unique<common::ScreenPicture>();
 };
 
 // The editor screen a second after start-up, the pointer over the zoom area.
